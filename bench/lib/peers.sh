@@ -6,7 +6,7 @@ program_port=19730
 nginx_port=18080
 redis_port=16379
 webdis_port=17379
-display_number=73
+display_number=${BENCH_DISPLAY:-73}
 message=abcd
 
 server_cpus=${BENCH_SERVER_CPUS:-0}
