@@ -1,5 +1,6 @@
 #include "ui/log_box.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -9,9 +10,9 @@
 namespace board {
 
 LogBox::LogBox(QWidget* parent) : QPlainTextEdit(parent) {
-  // One block more than kMaxLines: the empty block after the last line end
-  // is not a line.
-  setMaximumBlockCount(kMaxLines + 1);
+  // The oldest lines are dropped here, not by the document's own block limit:
+  // that one lays out every block it removes, which cost more than all the
+  // rest of a request.
   setUndoRedoEnabled(false);
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -49,11 +50,32 @@ void LogBox::Flush() {
   // Qt makes a line break of "\r" and of "\n" alike; a "\r\n" pair is one.
   pending_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QTextCursor cursor(document());
-  cursor.movePosition(QTextCursor::End);
+  // Inside an edit block a cursor moves without laying out the blocks it
+  // passes; the layout is done once, for what is shown.
+  cursor.beginEditBlock();
+  cursor.setPosition(document()->characterCount() - 1);
   if (!pending_.isEmpty()) cursor.insertText(pending_);
+  cursor.endEditBlock();
   pending_.clear();
+  DropOldestLines();
   setTextCursor(cursor);
   ensureCursorVisible();
+}
+
+// Lines go kTrimBatch at a time once more than kMaxLines + kTrimBatch are
+// kept, so the cost of a removal is shared by many appends. The removal is
+// an edit block of its own: in one with the append, the document would see
+// a change from its first character to its last and lay out all of it.
+void LogBox::DropOldestLines() {
+  // One block more than the lines: the one after the last line end.
+  const int lines = document()->blockCount() - 1;
+  if (lines <= kMaxLines + kTrimBatch) return;
+  const QTextBlock firstKept = document()->findBlockByNumber(lines - kMaxLines);
+  QTextCursor oldest(document());
+  oldest.beginEditBlock();
+  oldest.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
+  oldest.removeSelectedText();
+  oldest.endEditBlock();
 }
 
 }  // namespace board

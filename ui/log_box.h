@@ -15,10 +15,11 @@ namespace board {
 // event loop, and under a stream of requests at most once per
 // kFlushIntervalMs, so thousands of requests a second cost a few layouts
 // instead of one each, while every line still shows within a frame. The
-// oldest lines go once kMaxLines are kept.
+// newest kMaxLines lines are always kept; older ones go in batches.
 class LogBox : public QPlainTextEdit, public RequestLog {
  public:
   static constexpr int kMaxLines = 100000;
+  static constexpr int kTrimBatch = 2000;
   static constexpr int kFlushIntervalMs = 10;
 
   explicit LogBox(QWidget* parent);
@@ -34,6 +35,7 @@ class LogBox : public QPlainTextEdit, public RequestLog {
 
  private:
   void ScheduleFlush();
+  void DropOldestLines();
 
   QString pending_;
   QElapsedTimer sinceFlush_;

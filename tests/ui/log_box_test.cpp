@@ -113,20 +113,32 @@ void LogBoxTest::followsTheNewestLine() {
 }
 
 void LogBoxTest::keepsOnlyTheNewestLines() {
-  const int total = LogBox::kMaxLines + 25;
+  // Up to kTrimBatch lines over the limit are kept; one more and the oldest
+  // go, down to exactly the newest kMaxLines.
+  const int allowed = LogBox::kMaxLines + LogBox::kTrimBatch;
   QString lines;
-  for (int i = 0; i < total; ++i) lines += QStringLiteral("%1\r\n").arg(i);
+  for (int i = 0; i < allowed; ++i) lines += QStringLiteral("%1\r\n").arg(i);
   box_->AppendText(lines);
-  box_->AppendText(QStringLiteral("last\r\n"));
   TurnLoop();
   QTextDocument* document = box_->document();
+  QCOMPARE(document->blockCount(), allowed + 1);
+  QCOMPARE(document->begin().text(), QStringLiteral("0"));
+
+  box_->AppendText(QStringLiteral("last\r\n"));
+  TurnLoop();
   QCOMPARE(document->blockCount(), LogBox::kMaxLines + 1);
   // The oldest went; the newest kMaxLines lines are all there, in order.
   QCOMPARE(document->begin().text(),
-           QString::number(total + 1 - LogBox::kMaxLines));
+           QString::number(allowed + 1 - LogBox::kMaxLines));
+  QCOMPARE(document->findBlockByNumber(LogBox::kMaxLines - 2).text(),
+           QString::number(allowed - 1));
   QCOMPARE(document->findBlockByNumber(LogBox::kMaxLines - 1).text(),
            QStringLiteral("last"));
   QCOMPARE(document->lastBlock().text(), QString());
+  // Still at the end, following the newest line.
+  QCOMPARE(box_->textCursor().position(), document->characterCount() - 1);
+  QCOMPARE(box_->verticalScrollBar()->value(),
+           box_->verticalScrollBar()->maximum());
 }
 
 void LogBoxTest::takesCodePage936Text() {

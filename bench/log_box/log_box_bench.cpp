@@ -1,0 +1,69 @@
+// CPU time per log line of the window's log box under a stream of requests:
+// lines arrive in bursts, each burst is put into the document and painted, as
+// the event loop does under load. Measured while the box fills up to its line
+// limit and once it is full and drops its oldest lines.
+//
+//   log-box-bench [lines per burst] [lines while full]
+//
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include <time.h>
+
+#include <QApplication>
+#include <QTextDocument>
+#include <cstdio>
+#include <cstdlib>
+
+#include "text/text.h"
+#include "ui/log_box.h"
+
+namespace {
+
+double CpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+// "127.0.0.1:<port> ： abcd\r\n" in code page 936, as a query logs it.
+board::Text QueryLine(int port) {
+  const std::string line =
+      "127.0.0.1:" + std::to_string(port) + " \xA3\xBA abcd\r\n";
+  return board::Text(line.c_str());
+}
+
+// Appends lines in bursts, flushing and painting after each; returns the CPU
+// time per line in microseconds.
+double Feed(board::LogBox& box, int lines, int burst) {
+  const double start = CpuSeconds();
+  for (int done = 0; done < lines;) {
+    for (int i = 0; i < burst && done < lines; ++i, ++done) {
+      box.AppendText(QueryLine(32768 + done % 28000));
+    }
+    box.Flush();
+    box.repaint();
+  }
+  return (CpuSeconds() - start) * 1e6 / lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  const int burst = argc > 1 ? std::atoi(argv[1]) : 300;
+  const int whileFull = argc > 2 ? std::atoi(argv[2]) : 200000;
+  board::LogBox box(nullptr);
+  box.resize(350, 211);
+  box.show();
+
+  const double filling = Feed(box, board::LogBox::kMaxLines, burst);
+  const double full = Feed(box, whileFull, burst);
+  std::printf(
+      "burst %d lines: %.2f us/line while filling, %.2f us/line "
+      "while full (%d lines kept)\n",
+      burst, filling, full, box.document()->blockCount() - 1);
+  return 0;
+}
