@@ -4,9 +4,7 @@
 namespace board {
 namespace {
 
-using text_walk::CharacterWidth;
-using text_walk::IsCutLeadByte;
-using text_walk::SpanMatches;
+using text_walk::NextMatch;
 
 // A limit that was not given, or was given as a negative number, never stops.
 bool LimitReached(std::optional<int> limit, int done) {
@@ -17,16 +15,10 @@ bool LimitReached(std::optional<int> limit, int done) {
 
 int FindText(const Text& t, const Text& sought, std::optional<int> start,
              bool ignoreCase) {
-  const int len = t.Length();
-  int s = text_walk::StartOffset(start);
-  if (sought.IsEmpty()) return s < len ? 1 : -1;
-  const int m = sought.Length();
-  while (len - s >= m) {
-    if (SpanMatches(t, s, sought, ignoreCase)) return s + 1;
-    if (IsCutLeadByte(t, s)) return -1;
-    s += CharacterWidth(t, s);
-  }
-  return -1;
+  const int s = text_walk::StartOffset(start);
+  if (sought.IsEmpty()) return s < t.Length() ? 1 : -1;
+  const int found = NextMatch(t, s, sought, ignoreCase);
+  return found < 0 ? -1 : found + 1;
 }
 
 Text ReplaceText(const Text& t, const Text& sought,
@@ -45,16 +37,14 @@ Text ReplaceText(const Text& t, const Text& sought,
   int replaced = 0;
   // Bytes that matched nothing are copied a run at a time, not per character.
   int unmatchedFrom = s;
-  while (len - s >= m && !LimitReached(count, replaced)) {
-    if (SpanMatches(t, s, sought, !caseSensitive)) {
-      text_walk::AppendSpan(out, t, unmatchedFrom, s - unmatchedFrom);
-      out.Append(inserted);
-      s += m;
-      unmatchedFrom = s;
-      ++replaced;
-      continue;
-    }
-    s += IsCutLeadByte(t, s) ? 1 : CharacterWidth(t, s);
+  while (!LimitReached(count, replaced)) {
+    s = NextMatch(t, s, sought, !caseSensitive);
+    if (s < 0) break;
+    text_walk::AppendSpan(out, t, unmatchedFrom, s - unmatchedFrom);
+    out.Append(inserted);
+    s += m;
+    unmatchedFrom = s;
+    ++replaced;
   }
   text_walk::AppendSpan(out, t, unmatchedFrom, len - unmatchedFrom);
   return out;
@@ -75,19 +65,12 @@ TextList SplitText(const Text& t, std::optional<Text> delimiter,
     return pieces;
   }
   int pieceStart = 0;
-  int s = 0;
-  while (len - s >= d) {
-    if (SpanMatches(t, s, separator, false)) {
-      pieces.Add(
-          Text(t.View().substr(static_cast<std::size_t>(pieceStart),
-                               static_cast<std::size_t>(s - pieceStart))));
-      s += d;
-      pieceStart = s;
-      if (LimitReached(limit, pieces.Count())) return pieces;
-      continue;
-    }
-    if (IsCutLeadByte(t, s)) break;
-    s += CharacterWidth(t, s);
+  for (int s = NextMatch(t, 0, separator, false); s >= 0;
+       s = NextMatch(t, pieceStart, separator, false)) {
+    pieces.Add(Text(t.View().substr(static_cast<std::size_t>(pieceStart),
+                                    static_cast<std::size_t>(s - pieceStart))));
+    pieceStart = s + d;
+    if (LimitReached(limit, pieces.Count())) return pieces;
   }
   if (pieceStart < len) {
     pieces.Add(Text(t.View().substr(static_cast<std::size_t>(pieceStart))));

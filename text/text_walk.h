@@ -4,6 +4,7 @@
 // the one rule by which a Text is walked a character at a time, and the span
 // comparison tried at each character start. Internal to text/.
 
+#include <cstring>
 #include <optional>
 
 #include "text/text.h"
@@ -45,6 +46,43 @@ inline bool SpanMatches(const Text& t, int offset, const Text& sought,
     if (have != want) return false;
   }
   return true;
+}
+
+// The offset of the first character start at or after s, itself a character
+// start, where SpanMatches holds; -1 when there is none. sought is not empty.
+// A lead byte at the very end ends the walk like any other character, as
+// nothing can match there that did not match before it.
+inline int NextMatch(const Text& t, int s, const Text& sought,
+                     bool ignoreCase) {
+  const int len = t.Length();
+  const int m = sought.Length();
+  if (ignoreCase) {
+    for (; len - s >= m; s += CharacterWidth(t, s)) {
+      if (SpanMatches(t, s, sought, true)) return s;
+    }
+    return -1;
+  }
+  // Candidates are found with memchr; only the stretch before each one is
+  // walked a character at a time, to tell a character start from a second
+  // byte.
+  const char* bytes = t.View().data();
+  while (len - s >= m) {
+    const void* hit = std::memchr(bytes + s, sought.View().front(),
+                                  static_cast<std::size_t>(len - m - s + 1));
+    if (hit == nullptr) return -1;
+    const int candidate =
+        static_cast<int>(static_cast<const char*>(hit) - bytes);
+    while (s < candidate) {
+      s += IsLeadByte(static_cast<unsigned char>(bytes[s])) ? 2 : 1;
+    }
+    if (s > candidate) continue;  // a second byte
+    if (std::memcmp(bytes + s, sought.View().data(),
+                    static_cast<std::size_t>(m)) == 0) {
+      return s;
+    }
+    s += CharacterWidth(t, s);
+  }
+  return -1;
 }
 
 // The 0-based offset a 1-based optional start position points at: a start
