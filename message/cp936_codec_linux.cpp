@@ -1,6 +1,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cerrno>
 #include <cstdio>
@@ -123,11 +124,6 @@ std::size_t RefusedLength(std::string_view rest) {
              : 1;
 }
 
-bool IsAscii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(),
-                     [](char byte) { return (byte & 0x80) == 0; });
-}
-
 // The converter's verdict on a unit never changes, and asking for it again is
 // costly: after a refusal glibc redoes the conversion of what it was given,
 // so each thread remembers the units it was refused, and hands the converter
@@ -179,17 +175,8 @@ std::size_t AppendRunAsCp936(const ByteSeq& units, std::size_t first,
   return first + ConvertUntilRefused(Encoder(), input, out, 0) / 2;
 }
 
-}  // namespace
-
-void AppendCp936AsUtf16(std::string_view bytes, ByteSeq& units) {
-  if (IsAscii(bytes)) {  // the common case needs no converter
-    const std::size_t base = units.Size();
-    units.Resize(base + 2 * bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      units.MutableData()[base + 2 * i] = static_cast<unsigned char>(bytes[i]);
-    }
-    return;
-  }
+// The converter, byte sequence by sequence, for all of bytes.
+void AppendThroughConverter(std::string_view bytes, ByteSeq& units) {
   // A refusal here is found in the first step of glibc's conversion and
   // costs little, so the whole text goes in at once.
   Output out(units);
@@ -202,6 +189,60 @@ void AppendCp936AsUtf16(std::string_view bytes, ByteSeq& units) {
     bytes.remove_prefix(RefusedLength(bytes));
   }
   out.Finish();
+}
+
+// The code page is stateless: a lead byte with a trail byte is one character
+// wherever it stands, so the converter's answer for each such pair is asked
+// once per thread and kept. A pair that does not give exactly one unit is
+// left to the converter every time.
+constexpr unsigned kFirstLead = 0x81;
+constexpr unsigned kFirstTrail = 0x40;
+constexpr unsigned kTrailSpan = 0xFF - kFirstTrail;
+constexpr char16_t kNotAsked = 0;
+constexpr char16_t kNotOneUnit = 0xFFFF;  // never a character of the page
+
+char16_t PairUnit(unsigned char lead, unsigned char trail) {
+  thread_local std::array<char16_t, (0xFF - kFirstLead) * kTrailSpan> units{};
+  char16_t& unit =
+      units[(lead - kFirstLead) * kTrailSpan + (trail - kFirstTrail)];
+  if (unit == kNotAsked) {
+    const char pair[] = {static_cast<char>(lead), static_cast<char>(trail)};
+    ByteSeq converted;
+    AppendThroughConverter(std::string_view(pair, 2), converted);
+    unit = converted.Size() == 2 ? utf16::UnitAt(converted, 0) : kNotOneUnit;
+    if (unit == kNotAsked) unit = kNotOneUnit;
+  }
+  return unit;
+}
+
+}  // namespace
+
+void AppendCp936AsUtf16(std::string_view bytes, ByteSeq& units) {
+  std::size_t at = units.Size();
+  // Every byte gives at most one unit.
+  units.Resize(at + 2 * bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    char16_t unit = byte;
+    std::size_t width = 1;
+    if (byte >= 0x80) {
+      if (!IsLeadByte(byte) || i + 1 == bytes.size() ||
+          !IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
+        break;
+      }
+      unit = PairUnit(byte, static_cast<unsigned char>(bytes[i + 1]));
+      if (unit == kNotOneUnit) break;
+      width = 2;
+    }
+    units.MutableData()[at] = static_cast<unsigned char>(unit & 0xFF);
+    units.MutableData()[at + 1] = static_cast<unsigned char>(unit >> 8);
+    at += 2;
+    i += width;
+  }
+  units.Resize(at);
+  // From the first sequence that is not a plain character on.
+  if (i < bytes.size()) AppendThroughConverter(bytes.substr(i), units);
 }
 
 void AppendUtf16AsCp936(const ByteSeq& units, std::size_t count,
