@@ -12,13 +12,17 @@ constexpr int kCodePage936 = 936;
 
 QString TextToQString(const Text& text) {
   const ByteSeq units = TextToUtf16(text, kCodePage936);
-  QString result;
-  result.reserve(static_cast<qsizetype>(units.Size() / 2));
   const unsigned char* bytes = units.Data();
-  for (std::size_t i = 0; i + 1 < units.Size(); i += 2) {
-    const char16_t unit = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
-    if (unit == 0) break;
-    result.append(QChar(unit));
+  qsizetype count = 0;
+  while (2 * static_cast<std::size_t>(count) + 1 < units.Size() &&
+         (bytes[2 * count] | bytes[2 * count + 1]) != 0) {
+    ++count;
+  }
+  QString result(count, Qt::Uninitialized);
+  QChar* out = result.data();
+  for (qsizetype i = 0; i < count; ++i) {
+    out[i] =
+        QChar(static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
   }
   return result;
 }
