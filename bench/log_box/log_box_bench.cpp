@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,18 +33,27 @@ board::Text QueryLine(int port) {
   return board::Text(line.c_str());
 }
 
-// Appends lines in bursts, flushing and painting after each; returns the CPU
-// time per line in microseconds.
-double Feed(board::LogBox& box, int lines, int burst) {
+struct FeedResult {
+  double microsPerLine = 0;
+  double longestBurstMillis = 0;  // the slowest burst: appends, flush, paint
+};
+
+// Appends lines in bursts, flushing and painting after each.
+FeedResult Feed(board::LogBox& box, int lines, int burst) {
+  FeedResult result;
   const double start = CpuSeconds();
   for (int done = 0; done < lines;) {
+    const double burstStart = CpuSeconds();
     for (int i = 0; i < burst && done < lines; ++i, ++done) {
       box.AppendText(QueryLine(32768 + done % 28000));
     }
     box.Flush();
     box.repaint();
+    result.longestBurstMillis =
+        std::max(result.longestBurstMillis, (CpuSeconds() - burstStart) * 1e3);
   }
-  return (CpuSeconds() - start) * 1e6 / lines;
+  result.microsPerLine = (CpuSeconds() - start) * 1e6 / lines;
+  return result;
 }
 
 }  // namespace
@@ -59,11 +69,14 @@ int main(int argc, char** argv) {
   box.resize(350, 211);
   box.show();
 
-  const double filling = Feed(box, board::LogBox::kMaxLines, burst);
-  const double full = Feed(box, whileFull, burst);
+  const FeedResult filling = Feed(box, board::LogBox::kMaxLines, burst);
+  const FeedResult full = Feed(box, whileFull, burst);
   std::printf(
-      "burst %d lines: %.2f us/line while filling, %.2f us/line "
-      "while full (%d lines kept)\n",
-      burst, filling, full, box.document()->blockCount() - 1);
+      "bursts of %d lines: %.2f us/line while filling, %.2f us/line while "
+      "full; slowest burst %.2f ms while filling, %.2f ms while full; %d "
+      "lines kept\n",
+      burst, filling.microsPerLine, full.microsPerLine,
+      filling.longestBurstMillis, full.longestBurstMillis,
+      box.document()->blockCount() - 1);
   return 0;
 }
