@@ -48,7 +48,7 @@ std::string ModelReplace(const std::string& t, const std::string& sought,
       continue;
     }
     const int width = static_cast<unsigned char>(t[s]) >= 0x80 ? 2 : 1;
-    out += t.substr(s, width);
+    out.append(t, static_cast<std::size_t>(s), static_cast<std::size_t>(width));
     s += width;
   }
   return out;
