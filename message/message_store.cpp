@@ -1,35 +1,44 @@
 #include "message/message_store.h"
 
-#include <utility>
+#include <span>
 
 #include "message/literals.h"
-#include "text/byte_operations.h"
-#include "text/files.h"
 #include "text/run_directory.h"
 #include "text/text_operations.h"
 
 namespace board {
-
-MessageStore::MessageStore() : directory_(RunDirectory()) {}
-
-MessageStore::MessageStore(Text directory) : directory_(std::move(directory)) {}
+namespace {
 
 // No separator is put between the two: installations already keep their
 // message under exactly this name, beside the program's directory.
-Text MessageStore::StorePath() const {
-  return ConcatTexts({directory_, literals::kStoreFileName});
+Text StorePathIn(const Text& directory) {
+  return ConcatTexts({directory, literals::kStoreFileName});
 }
 
+}  // namespace
+
+MessageStore::MessageStore() : MessageStore(RunDirectory()) {}
+
+MessageStore::MessageStore(Text directory)
+    : path_(StorePathIn(directory)), file_(path_), writer_(path_) {}
+
+Text MessageStore::StorePath() const { return path_; }
+
+// The file's own notices about this write would tell the same, but only once
+// they are read; marking it here leaves nothing to timing.
 bool MessageStore::PublishMessage(const ByteSeq& content) {
-  return WriteWholeFile(StorePath(), {content});
+  const bool written = writer_.Write(std::span(&content, 1));
+  file_.MarkChanged();
+  return written;
 }
 
 // The file is emptied, not deleted: an empty file and a missing one both mean
 // that there is no message.
 bool MessageStore::ClearMessage() {
-  return WriteWholeFile(StorePath(), {TextToBytes(Text())});
+  const ByteSeq empty;
+  return PublishMessage(empty);
 }
 
-ByteSeq MessageStore::ReadMessage() const { return ReadWholeFile(StorePath()); }
+ByteSeq MessageStore::ReadMessage() const { return file_.Read(); }
 
 }  // namespace board

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "text/byte_seq.h"
+#include "text/cached_file.h"
 #include "text/text.h"
+#include "text/whole_file_writer.h"
 
 namespace board {
 
 // The one stored message: a file named "存储文本.txt" joined directly (with no
-// separator) to a directory text, by default the run directory.
+// separator) to a directory text, by default the run directory. The message
+// is read from memory while the file is seen to be unchanged (what cannot be
+// seen is listed in text/file_watch.h), and written through a writer that
+// keeps its spare file between writes.
 class MessageStore {
  public:
   MessageStore();
@@ -15,10 +20,14 @@ class MessageStore {
   Text StorePath() const;
   bool PublishMessage(const ByteSeq& content);
   bool ClearMessage();
+  // Const as it leaves the message as it is; only what is kept in memory
+  // changes.
   ByteSeq ReadMessage() const;
 
  private:
-  Text directory_;
+  Text path_;
+  mutable CachedFile file_;
+  WholeFileWriter writer_;
 };
 
 }  // namespace board

@@ -1,30 +1,106 @@
 #include "text/file_io_posix.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+
+#include <array>
+#include <climits>
+
+#include "text/file_handle_posix.h"
 
 namespace board {
 namespace {
 
-bool WriteAll(int fd, const ByteSeq& part) {
-  std::size_t written = 0;
-  while (written < part.Size()) {
-    const ssize_t n = ::write(fd, part.Data() + written, part.Size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
+// Parts handed to one pwritev; more are written in further calls.
+constexpr std::size_t kPartsPerCall = 16;
+
+// Where a write of several parts stands: the first part not yet wholly
+// written, and how much of it is.
+struct PartsPosition {
+  std::size_t part = 0;
+  std::size_t done = 0;
+
+  void Advance(std::span<const ByteSeq> parts, std::size_t written) {
+    while (written > 0) {
+      const std::size_t rest = parts[part].Size() - done;
+      if (written < rest) {
+        done += written;
+        return;
+      }
+      written -= rest;
+      ++part;
+      done = 0;
+    }
   }
-  return true;
+};
+
+// The unwritten rest of the parts from position, as many as one call takes;
+// empty parts are left out. Tells how many vectors it filled.
+std::size_t NextVectors(std::span<const ByteSeq> parts,
+                        const PartsPosition& position,
+                        std::array<iovec, kPartsPerCall>& vectors) {
+  std::size_t count = 0;
+  for (std::size_t i = position.part; i < parts.size() && count < kPartsPerCall;
+       ++i) {
+    const std::size_t skip = i == position.part ? position.done : 0;
+    if (parts[i].Size() == skip) continue;
+    // pwritev only reads through iov_base; the cast is what its type asks.
+    vectors[count++] = {const_cast<unsigned char*>(parts[i].Data()) + skip,
+                        parts[i].Size() - skip};
+  }
+  return count;
 }
+
+FileRead Failed() { return {ReadOutcome::kFailed, ByteSeq()}; }
 
 }  // namespace
 
-bool WriteAllParts(int fd, std::initializer_list<ByteSeq> parts) {
-  for (const ByteSeq& part : parts) {
-    if (!WriteAll(fd, part)) return false;
+FileRead ReadRegularFile(const std::string& native, int extra_flags) {
+  FileHandle file(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK |
+                                             O_NOCTTY | extra_flags));
+  if (!file.IsOpen()) {
+    if (errno == ENOENT) return {ReadOutcome::kMissing, ByteSeq()};
+    if (errno == ELOOP && (extra_flags & O_NOFOLLOW) != 0) {
+      return {ReadOutcome::kLink, ByteSeq()};
+    }
+    return Failed();
   }
-  return true;
+  if (::flock(file.Get(), LOCK_SH | LOCK_NB) != 0) return Failed();
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_size < 0 || info.st_size > INT_MAX) {
+    return Failed();
+  }
+  FileRead read{ReadOutcome::kRead, ByteSeq()};
+  if (info.st_size == 0) return read;
+  read.content.Resize(static_cast<std::size_t>(info.st_size));
+  if (!ReadAll(file.Get(), read.content)) return Failed();
+  return read;
+}
+
+bool WriteAllPartsAt(int fd, std::span<const ByteSeq> parts, off_t offset) {
+  PartsPosition position;
+  std::array<iovec, kPartsPerCall> vectors{};
+  for (;;) {
+    const std::size_t count = NextVectors(parts, position, vectors);
+    if (count == 0) return true;
+    const ssize_t n =
+        ::pwritev(fd, vectors.data(), static_cast<int>(count), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    offset += n;
+    position.Advance(parts, static_cast<std::size_t>(n));
+  }
+}
+
+off_t SizeOfParts(std::span<const ByteSeq> parts) {
+  off_t size = 0;
+  for (const ByteSeq& part : parts) size += static_cast<off_t>(part.Size());
+  return size;
 }
 
 bool ReadAll(int fd, ByteSeq& into) {
@@ -38,14 +114,6 @@ bool ReadAll(int fd, ByteSeq& into) {
   }
   into.Resize(got);
   return true;
-}
-
-bool IsSoleNameOf(int fd, const std::string& name) {
-  struct stat open {};
-  struct stat named {};
-  return ::fstat(fd, &open) == 0 && ::lstat(name.c_str(), &named) == 0 &&
-         S_ISREG(open.st_mode) && open.st_nlink == 1 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 std::string DirectoryPrefix(const std::string& path) {

@@ -2,24 +2,40 @@
 
 // Internal to text/: the system-call loops the whole-file operations share.
 
-#include <initializer_list>
+#include <sys/types.h>
+
+#include <span>
 #include <string>
 
 #include "text/byte_seq.h"
 
 namespace board {
 
-// Writes every part in order from the current offset; false on any error or
-// when the file takes no more bytes.
-bool WriteAllParts(int fd, std::initializer_list<ByteSeq> parts);
+// How reading a whole file ended. kLink: the name is a symbolic link and the
+// read was asked not to follow one.
+enum class ReadOutcome { kRead, kMissing, kLink, kFailed };
+
+struct FileRead {
+  ReadOutcome outcome = ReadOutcome::kMissing;
+  ByteSeq content;  // empty unless the outcome is kRead
+};
+
+// Reads the whole regular file at the native path under a shared lock; kFailed
+// when it cannot be opened, a writer holds it, it is no regular file, it is too
+// large or a read fails. extra_flags go to open (O_NOFOLLOW, for one).
+FileRead ReadRegularFile(const std::string& native, int extra_flags);
+
+// Writes every part in order from offset with positional writes, so the file
+// offset is neither used nor moved; false on any error or when the file takes
+// no more bytes.
+bool WriteAllPartsAt(int fd, std::span<const ByteSeq> parts, off_t offset);
+
+// The total size of the parts.
+off_t SizeOfParts(std::span<const ByteSeq> parts);
 
 // Fills into from the current offset; stops early at the end of the file and
 // shortens into to what was read. False on a read error.
 bool ReadAll(int fd, ByteSeq& into);
-
-// True when the open file fd is the regular file that name now names, with no
-// other name: a file that nothing else can reach through another link.
-bool IsSoleNameOf(int fd, const std::string& name);
 
 // Directory part of a native path, separator included ("" for a bare name).
 std::string DirectoryPrefix(const std::string& path);

@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 #include "text/file_io_posix.h"
 
@@ -12,8 +15,13 @@
 // every write, which on some file systems (ext4 with discard) costs
 // milliseconds. Exchanging the names of the target and a spare file instead
 // is just as atomic, and the two inodes take turns: a write costs tens of
-// microseconds. The spare, ".<name>.spare" beside the target, is emptied after
-// each swap so that no old message lingers in it.
+// microseconds. The spare is emptied after each swap so that no old message
+// lingers in it.
+//
+// The spare is written only while it is ours alone: a regular file with no
+// other name, locked by us, that the spare name names. Whoever replaces,
+// links or removes it between two writes makes the next write let go of it
+// and open the spare name afresh, as the first write did.
 
 namespace board {
 namespace {
@@ -23,25 +31,24 @@ std::string SpareNameOf(const std::string& target) {
   return directory + "." + target.substr(directory.size()) + ".spare";
 }
 
-// The spare, opened and locked exclusively, when it is ours alone: a regular
-// file with no other name, not held by a reader or another writer.
-FileHandle OpenSpare(const std::string& name) {
-  FileHandle spare(::open(
-      name.c_str(),
-      O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
-      0666));
-  if (!spare.IsOpen()) return spare;
-  if (::flock(spare.Get(), LOCK_EX | LOCK_NB) != 0 ||
-      !IsSoleNameOf(spare.Get(), name)) {
-    return FileHandle();
+// True when name now names the file device/inode and that file has no other
+// name. Tells its size.
+bool NamesSoleFile(const std::string& name, dev_t device, ino_t inode,
+                   off_t& size) {
+  struct stat named {};
+  if (::lstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+      named.st_nlink != 1 || named.st_dev != device || named.st_ino != inode) {
+    return false;
   }
-  return spare;
+  size = named.st_size;
+  return true;
 }
 
-bool FillFromStart(int fd, std::initializer_list<ByteSeq> parts) {
-  if (::lseek(fd, 0, SEEK_SET) != 0 || !WriteAllParts(fd, parts)) return false;
-  const off_t end = ::lseek(fd, 0, SEEK_CUR);
-  return end >= 0 && ::ftruncate(fd, end) == 0;  // cut what a longer one left
+// The parts from the start of the file, and nothing after them.
+bool Fill(int fd, std::span<const ByteSeq> parts, off_t size_before) {
+  if (!WriteAllPartsAt(fd, parts, 0)) return false;
+  const off_t size = SizeOfParts(parts);
+  return size_before <= size || ::ftruncate(fd, size) == 0;
 }
 
 bool SwapNames(const std::string& spare, const std::string& target) {
@@ -57,23 +64,66 @@ bool SwapNames(const std::string& spare, const std::string& target) {
 
 }  // namespace
 
-SpareOutcome ReplaceThroughSpare(const std::string& target,
-                                 std::initializer_list<ByteSeq> parts,
-                                 const FileHandle& old) {
-  const std::string name = SpareNameOf(target);
-  FileHandle spare = OpenSpare(name);
-  if (!spare.IsOpen()) return SpareOutcome::kUnavailable;
+SpareFile::SpareFile(const std::string& target)
+    : target_(target), name_(SpareNameOf(target)) {}
+
+SpareOutcome SpareFile::Replace(std::span<const ByteSeq> parts,
+                                LockedTarget& old) {
+  off_t size = 0;
+  if (!Hold(size)) return SpareOutcome::kUnavailable;
   // Closed before the swap so that a failed close still changes nothing;
   // other writers keep off meanwhile, as they wait for the lock on old.
-  if (!FillFromStart(spare.Get(), parts) || !spare.Close() ||
-      !SwapNames(name, target)) {
-    ::unlink(name.c_str());
+  if (!Fill(file_.Get(), parts, size) || !file_.Close() ||
+      !SwapNames(name_, target_)) {
+    file_.Close();
+    ::unlink(name_.c_str());
     return SpareOutcome::kFailed;
   }
-  if (old.IsOpen() && IsSoleNameOf(old.Get(), name)) {
-    ::ftruncate(old.Get(), 0);  // best effort; the target is already right
-  }
+  TakeOver(old);
   return SpareOutcome::kReplaced;
+}
+
+// The spare, ready to be written, with its size now.
+bool SpareFile::Hold(off_t& size) {
+  if (file_.IsOpen() && NamesHeldFile(size)) return true;
+  if (OpenAndLock() && NamesHeldFile(size)) return true;
+  file_.Close();  // not ours alone: another name or another file
+  return false;
+}
+
+bool SpareFile::OpenAndLock() {
+  file_ = FileHandle(::open(
+      name_.c_str(),
+      O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+      0666));
+  struct stat open {};
+  if (!file_.IsOpen() || ::flock(file_.Get(), LOCK_EX | LOCK_NB) != 0 ||
+      ::fstat(file_.Get(), &open) != 0) {
+    return false;
+  }
+  device_ = open.st_dev;
+  inode_ = open.st_ino;
+  return true;
+}
+
+bool SpareFile::NamesHeldFile(off_t& size) const {
+  return NamesSoleFile(name_, device_, inode_, size);
+}
+
+// The old file, now under the spare name, becomes the spare for the next
+// write, still locked; it is emptied at once. A file that is no longer ours
+// alone is left as it is.
+void SpareFile::TakeOver(LockedTarget& old) {
+  off_t size = 0;
+  if (!old.file.IsOpen() ||
+      !NamesSoleFile(name_, old.device, old.inode, size)) {
+    return;
+  }
+  if (size > 0) ::ftruncate(old.file.Get(), 0);  // best effort
+  if (!old.writable) return;
+  file_ = std::move(old.file);
+  device_ = old.device;
+  inode_ = old.inode;
 }
 
 }  // namespace board

@@ -2,11 +2,14 @@
 
 // Internal to text/: replacing a file by swapping it with a spare beside it.
 
-#include <initializer_list>
+#include <sys/types.h>
+
+#include <span>
 #include <string>
 
 #include "text/byte_seq.h"
 #include "text/file_handle_posix.h"
+#include "text/target_lock_posix.h"
 
 namespace board {
 
@@ -16,12 +19,31 @@ enum class SpareOutcome {
   kUnavailable,  // no spare could be had; the target is untouched
 };
 
-// Writes the parts into the spare file of target and swaps the two names in
-// one step, so that the spare keeps the old file's storage for the next write.
-// old is the open, exclusively locked file that target named before, or a
-// closed handle when there was none; it is emptied once it is the spare.
-SpareOutcome ReplaceThroughSpare(const std::string& target,
-                                 std::initializer_list<ByteSeq> parts,
-                                 const FileHandle& old);
+// The spare of one target, ".<name>.spare" beside it. Between writes it stays
+// open and locked exclusively, so that a write needs neither to open nor to
+// lock it; before each write one lstat makes sure that the name still names
+// that file and nothing else does.
+class SpareFile {
+ public:
+  explicit SpareFile(const std::string& target);
+
+  // Writes the parts into the spare and swaps the two names in one step, so
+  // that the spare keeps the old file's storage for the next write. old is the
+  // target as the writer holds it; once it is the spare it is emptied, and
+  // kept for the next write.
+  SpareOutcome Replace(std::span<const ByteSeq> parts, LockedTarget& old);
+
+ private:
+  bool Hold(off_t& size);
+  bool OpenAndLock();
+  bool NamesHeldFile(off_t& size) const;
+  void TakeOver(LockedTarget& old);
+
+  std::string target_;
+  std::string name_;
+  FileHandle file_;  // the held spare, or closed
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
 
 }  // namespace board
