@@ -21,6 +21,7 @@ struct ClientEntry {
 // is that Entries() is in no particular order.
 class ClientTable {
  public:
+  // socket is a descriptor number; a negative one is not added.
   void Add(int socket, Text address);
   // Removes the entry with this socket; returns false when none.
   bool RemoveSocket(int socket, Text* removedAddress = nullptr);
@@ -37,12 +38,17 @@ class ClientTable {
     }
   };
   struct Slot {
+    bool used = false;
     std::size_t position = 0;  // in entries_
     std::uint64_t order = 0;   // of acceptance
   };
 
+  const Slot* SlotOf(int socket) const;
+
   std::vector<ClientEntry> entries_;
-  std::unordered_map<int, Slot> bySocket_;
+  // Indexed by socket: the kernel keeps descriptor numbers small and dense,
+  // and a vector allocates nothing per connection, unlike a hash map.
+  std::vector<Slot> bySocket_;
   std::unordered_multimap<Text, int, TextHash> byAddress_;
   std::uint64_t nextOrder_ = 0;
 };

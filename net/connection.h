@@ -27,6 +27,9 @@ struct Connection {
   RequestLineJoiner joiner;
   // A send failed or the output overflowed: to be closed as a reset.
   bool broken = false;
+  // In the epoll set. A connection answered and closed right after it was
+  // accepted never enters it.
+  bool polled = false;
   unsigned watchedFor = 0;  // Interest bits given to the poller
   // When the kept start of the request line is handed on regardless.
   std::int64_t lineDeadline = 0;

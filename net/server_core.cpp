@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "net/socket_posix.h"
 
@@ -10,6 +11,8 @@ namespace {
 
 constexpr std::int64_t kTimerSlack = 4'000'000;  // ns
 constexpr std::int64_t kAtOnce = 1;
+// One recv takes at most this much; most arrivals are far smaller.
+constexpr std::size_t kScratchSize = 64 * 1024;
 
 // Epoll tags: the descriptor in the low half, the connection's serial in the
 // high half; serial 0 marks the listener and the timer.
@@ -35,7 +38,7 @@ std::int64_t WithSlack(std::int64_t moment) {
 }  // namespace
 
 ServerCore::ServerCore(ServerEvents& events)
-    : events_(events), spare_(OpenSpareDescriptor()) {
+    : events_(events), spare_(OpenSpareDescriptor()), scratch_(kScratchSize) {
   if (timer_.IsValid()) {
     poller_.Watch(timer_.Descriptor(), kWatchReadable,
                   TagOf(timer_.Descriptor(), 0));
@@ -77,8 +80,16 @@ bool ServerCore::HandleReadiness() {
   if (inTurn_) return true;
   inTurn_ = true;
   if (!Settle()) return false;
-  for (const Readiness& ready : poller_.TakeReady()) {
-    if (!Dispatch(ready) || !Settle()) return false;
+  // Under load more is ready by the time a batch is done; taking it here
+  // saves turns of the caller's loop, and the bound leaves that loop's own
+  // work (its timers, drawing) waiting no longer than a moment.
+  const std::int64_t end = MonotonicNow() + kTurnBudget;
+  for (int batch = 0; batch < kMaxBatchesPerCall; ++batch) {
+    const std::span<const Readiness> ready = poller_.TakeReady();
+    for (const Readiness& one : ready) {
+      if (!Dispatch(one) || !Settle()) return false;
+    }
+    if (ready.empty() || MonotonicNow() >= end) break;
   }
   inTurn_ = false;
   UpdateTimer();
@@ -101,6 +112,19 @@ bool ServerCore::Dispatch(const Readiness& ready) {
 }
 
 bool ServerCore::OnAcceptReady() {
+  // Everything waiting is accepted before any request is read, so that a
+  // handler moving the port cannot drop connections that were already
+  // waiting when the turn began.
+  justAccepted_.clear();
+  if (!AcceptWaiting()) return false;
+  for (std::size_t i = 0; i < justAccepted_.size(); ++i) {
+    if (!ServeAtOnce(justAccepted_[i])) return false;
+  }
+  justAccepted_.clear();
+  return true;
+}
+
+bool ServerCore::AcceptWaiting() {
   for (int i = 0; i < kMaxAcceptsPerTurn && listener_.IsValid(); ++i) {
     AcceptResult accepted = AcceptClient(listener_.Get());
     switch (accepted.status) {
@@ -143,16 +167,31 @@ bool ServerCore::Adopt(AcceptResult&& accepted) {
   if (++lastSerial_ == 0) lastSerial_ = 1;
   connection->serial = lastSerial_;
   connection->address = accepted.address;
-  if (!poller_.Watch(socket, kWatchReadable, TagOf(socket, lastSerial_))) {
-    return true;
-  }
-  connection->watchedFor = kWatchReadable;
+  justAccepted_.push_back(IdOf(*connection));
   if (static_cast<std::size_t>(socket) >= slots_.size()) {
     slots_.resize(static_cast<std::size_t>(socket) + 1);
   }
   slots_[socket] = std::move(connection);
   table_.Add(socket, accepted.address);
   return events_.ClientEntered(accepted.address);
+}
+
+bool ServerCore::ServeAtOnce(const ConnectionId& id) {
+  // Under load the request has usually arrived by the time the connection is
+  // accepted, so reading it now saves waiting for another report of the
+  // poller.
+  Connection* connection = Find(id);
+  if (connection != nullptr && clientsWatched_ && !connection->broken &&
+      connection->stage == Connection::Stage::kOpen) {
+    if (!OnReadable(*connection, false)) return false;
+  }
+  if (!Settle()) return false;
+  // Only a connection that has to wait (for its request, for the rest of
+  // its request line, for its output to drain or for the peer to close)
+  // enters the epoll set; one answered and closed already never does.
+  Connection* still = Find(id);
+  if (still != nullptr) Rewatch(*still);
+  return true;
 }
 
 bool ServerCore::OnClientReady(Connection& connection, const Readiness& ready) {
@@ -176,7 +215,7 @@ bool ServerCore::OnReadable(Connection& connection, bool peerClosed) {
     return DiscardArrivals(connection);
   }
   const ConnectionId id = IdOf(connection);
-  ReadResult read = ReadWaiting(id.first, kMaxArrival, peerClosed);
+  ReadResult read = ReadWaiting(id.first, kMaxArrival, peerClosed, scratch_);
   const bool over = read.ended || read.failed;
   if (!read.bytes.IsEmpty()) {
     ByteSeq arrival;
@@ -204,7 +243,8 @@ bool ServerCore::OnReadable(Connection& connection, bool peerClosed) {
 }
 
 bool ServerCore::DiscardArrivals(Connection& connection) {
-  const ReadResult read = DiscardWaiting(connection.socket.Get(), kMaxArrival);
+  const ReadResult read =
+      DiscardWaiting(connection.socket.Get(), kMaxArrival, scratch_);
   if (read.ended || read.failed) {
     return EndOfStream(IdOf(connection), read.failed);
   }
@@ -421,30 +461,32 @@ void ServerCore::KeepLineUntil(Connection& connection, std::int64_t moment) {
 }
 
 void ServerCore::Rewatch(Connection& connection) {
+  if (!clientsWatched_) return;
   unsigned wanted = connection.stage == Connection::Stage::kDraining
                         ? kWatchNothing
                         : kWatchReadable;
   if (!connection.output.IsEmpty()) wanted |= kWatchWritable;
-  if (!clientsWatched_ || wanted == connection.watchedFor) return;
   const int socket = connection.socket.Get();
-  if (poller_.Change(socket, wanted, TagOf(socket, connection.serial))) {
-    connection.watchedFor = wanted;
+  const std::uint64_t tag = TagOf(socket, connection.serial);
+  if (!connection.polled) {
+    if (!poller_.Watch(socket, wanted, tag)) {
+      // Nothing would ever be heard of it again.
+      MarkBroken(connection);
+      return;
+    }
+    connection.polled = true;
+  } else if (wanted == connection.watchedFor ||
+             !poller_.Change(socket, wanted, tag)) {
+    return;
   }
+  connection.watchedFor = wanted;
 }
 
 void ServerCore::WatchAllClients() {
   if (clientsWatched_) return;
   clientsWatched_ = true;
   for (const auto& slot : slots_) {
-    if (slot == nullptr) continue;
-    const int socket = slot->socket.Get();
-    slot->watchedFor = kWatchNothing;
-    unsigned wanted =
-        slot->stage == Connection::Stage::kDraining ? 0u : kWatchReadable;
-    if (!slot->output.IsEmpty()) wanted |= kWatchWritable;
-    if (poller_.Watch(socket, wanted, TagOf(socket, slot->serial))) {
-      slot->watchedFor = wanted;
-    }
+    if (slot != nullptr) Rewatch(*slot);
   }
 }
 
@@ -452,8 +494,9 @@ void ServerCore::ForgetAllClients() {
   if (!clientsWatched_) return;
   clientsWatched_ = false;
   for (const auto& slot : slots_) {
-    if (slot == nullptr) continue;
+    if (slot == nullptr || !slot->polled) continue;
     poller_.Forget(slot->socket.Get());
+    slot->polled = false;
     slot->watchedFor = kWatchNothing;
   }
 }

@@ -44,6 +44,10 @@ class ServerCore {
   static constexpr std::int64_t kShutWait = 2'000'000'000;   // ns
   static constexpr std::int64_t kAcceptPause = 100'000'000;  // ns
   static constexpr int kMaxAcceptsPerTurn = 64;
+  // HandleReadiness takes up to this many batches of ready descriptors, and
+  // no further batch once this much time (ns) has passed.
+  static constexpr int kMaxBatchesPerCall = 4;
+  static constexpr std::int64_t kTurnBudget = 1'000'000;
   // Descriptors below the limit that connections never take, so that the
   // handlers can still open a file while clients fill the table.
   static constexpr int kReservedDescriptors = 4;
@@ -73,7 +77,9 @@ class ServerCore {
 
   bool Dispatch(const Readiness& ready);
   bool OnAcceptReady();
+  bool AcceptWaiting();
   bool Adopt(AcceptResult&& accepted);
+  bool ServeAtOnce(const ConnectionId& id);
   bool IntoTheReserve(int socket);
   bool OnClientReady(Connection& connection, const Readiness& ready);
   bool OnReadable(Connection& connection, bool peerClosed);
@@ -123,6 +129,11 @@ class ServerCore {
   // Connections to look at once no handler runs: a close asked for or a
   // failed send, whose ClientLeave must not be raised inside another event.
   std::vector<ConnectionId> toSettle_;
+  // The connections accepted in this turn, served once all are accepted.
+  std::vector<ConnectionId> justAccepted_;
+  // Where every read lands before it is copied into an arrival of its exact
+  // size; handlers never run while it holds anything.
+  std::vector<unsigned char> scratch_;
 };
 
 }  // namespace board

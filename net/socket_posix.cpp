@@ -15,25 +15,13 @@
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
+
+#include "net/peer_address.h"
 
 namespace board {
 namespace {
 
-constexpr std::size_t kFollowUpRead = 64 * 1024;
 constexpr std::size_t kMaxPiecesPerSend = 16;
-
-Text FormatAddress(const sockaddr_in& peer) {
-  std::array<char, INET_ADDRSTRLEN> dotted{};
-  if (::inet_ntop(AF_INET, &peer.sin_addr, dotted.data(), dotted.size()) ==
-      nullptr) {
-    return {};
-  }
-  std::array<char, INET_ADDRSTRLEN + 8> formatted{};
-  std::snprintf(formatted.data(), formatted.size(), "%s:%d", dotted.data(),
-                static_cast<int>(ntohs(peer.sin_port)));
-  return Text(formatted.data());
-}
 
 AcceptStatus ClassifyAcceptError(int error) {
   switch (error) {
@@ -85,6 +73,10 @@ UniqueFd OpenListener(std::uint16_t port) {
   // socket listens on is still refused.
   const int on = 1;
   ::setsockopt(listener.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  // Responses are written whole, so nothing is gained by holding back a
+  // short tail until the previous segment is acknowledged. Accepted sockets
+  // inherit the option from the listener, which saves a call per connection.
+  ::setsockopt(listener.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -118,16 +110,8 @@ AcceptResult AcceptClient(int listener) {
     result.socket.Reset();
     return result;
   }
-  result.address = FormatAddress(peer);
-  if (result.address.IsEmpty()) {
-    result.status = AcceptStatus::kRefused;
-    result.socket.Reset();
-    return result;
-  }
-  // Responses are written whole, so nothing is gained by holding back a
-  // short tail until the previous segment is acknowledged.
-  const int on = 1;
-  ::setsockopt(result.socket.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  result.address =
+      PeerAddressText(ntohl(peer.sin_addr.s_addr), ntohs(peer.sin_port));
   result.status = AcceptStatus::kAccepted;
   return result;
 }
@@ -139,46 +123,43 @@ void DropOneWaiting(int listener, UniqueFd& spare) {
   spare = OpenSpareDescriptor();
 }
 
-ReadResult ReadWaiting(int socket, std::size_t limit, bool keepGoing) {
+ReadResult ReadWaiting(int socket, std::size_t limit, bool keepGoing,
+                       std::span<unsigned char> scratch) {
   ReadResult result;
-  int waiting = 0;
-  if (::ioctl(socket, FIONREAD, &waiting) != 0) {
-    result.failed = true;
-    return result;
-  }
-  const std::size_t announced = static_cast<std::size_t>(std::max(waiting, 1));
-  std::size_t want = std::min(announced, limit);
   std::size_t total = 0;
-  while (want > 0) {
-    result.bytes.Resize(total + want);
-    const ssize_t got =
-        ::recv(socket, result.bytes.MutableData() + total, want, 0);
+  while (total < limit) {
+    const std::size_t want = std::min(scratch.size(), limit - total);
+    const ssize_t got = ::recv(socket, scratch.data(), want, 0);
     if (got > 0) {
-      total += static_cast<std::size_t>(got);
-      if (total >= limit || (!keepGoing && total >= announced)) break;
-      want = std::min(kFollowUpRead, limit - total);
+      const std::size_t taken = static_cast<std::size_t>(got);
+      // The first piece gives the arrival its exact size; most arrivals are
+      // one piece.
+      if (total == 0) {
+        result.bytes = ByteSeq(scratch.data(), taken);
+      } else {
+        result.bytes.Append(std::string_view(
+            reinterpret_cast<const char*>(scratch.data()), taken));
+      }
+      total += taken;
+      // A short read emptied the queue; later bytes are reported again.
+      if (!keepGoing && taken < want) break;
     } else if (got == 0) {
       result.ended = true;
       break;
-    } else if (errno == EINTR) {
-      continue;
-    } else {
+    } else if (errno != EINTR) {
       result.failed = !WouldBlock(errno);
       break;
     }
   }
-  result.bytes.Resize(total);
   return result;
 }
 
-ReadResult DiscardWaiting(int socket, std::size_t limit) {
+ReadResult DiscardWaiting(int socket, std::size_t limit,
+                          std::span<unsigned char> scratch) {
   ReadResult result;
-  // Left uninitialised: only recv writes it and nothing reads it back, and
-  // zero-filling it cost more than the reads themselves.
-  std::array<unsigned char, 16 * 1024> sink;
   std::size_t total = 0;
   while (total < limit) {
-    const ssize_t got = ::recv(socket, sink.data(), sink.size(), 0);
+    const ssize_t got = ::recv(socket, scratch.data(), scratch.size(), 0);
     if (got > 0) {
       total += static_cast<std::size_t>(got);
     } else if (got == 0) {

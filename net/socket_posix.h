@@ -53,14 +53,17 @@ struct ReadResult {
   bool failed = false;  // reset or another error
 };
 
-// Reads what is waiting, up to limit bytes. It asks the kernel how much is
-// waiting first; when that much was read and keepGoing is false, it stops
-// there, since level-triggered readiness reports later bytes anyway.
-ReadResult ReadWaiting(int socket, std::size_t limit, bool keepGoing);
+// Reads what is waiting, up to limit bytes, through scratch, whose size is
+// the most one recv takes. When keepGoing is false it stops at the first
+// short read, which emptied the queue: level-triggered readiness reports
+// later bytes anyway. Otherwise it reads until nothing is left (or limit).
+ReadResult ReadWaiting(int socket, std::size_t limit, bool keepGoing,
+                       std::span<unsigned char> scratch);
 
-// Reads and drops up to limit waiting bytes; only the end of the stream or a
-// failure matters to the caller.
-ReadResult DiscardWaiting(int socket, std::size_t limit);
+// Reads and drops up to limit waiting bytes through scratch; only the end of
+// the stream or a failure matters to the caller.
+ReadResult DiscardWaiting(int socket, std::size_t limit,
+                          std::span<unsigned char> scratch);
 
 enum class SendStatus { kAll, kPartial, kFailed };
 

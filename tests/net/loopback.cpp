@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -83,6 +85,15 @@ void Write(const UniqueFd& client, std::string_view bytes) {
         ::send(client.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     ASSERT_GT(sent, 0) << "errno " << errno;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+}
+
+void WaitUntilTaken(const UniqueFd& client) {
+  for (int i = 0; i < 1000; ++i) {
+    int unacknowledged = 0;
+    if (::ioctl(client.Get(), SIOCOUTQ, &unacknowledged) != 0) return;
+    if (unacknowledged == 0) return;
+    ::usleep(1000);
   }
 }
 

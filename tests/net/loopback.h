@@ -28,6 +28,9 @@ bool ConnectSocket(const UniqueFd& client, int port);
 // The address the server names this client by, "127.0.0.1:port".
 Text AddressOf(const UniqueFd& client);
 void Write(const UniqueFd& client, std::string_view bytes);
+// Waits (up to a second) until the server's kernel has taken everything the
+// client wrote, so that the bytes wait unread on the server's side.
+void WaitUntilTaken(const UniqueFd& client);
 // Closes with a reset instead of an orderly end.
 void Reset(UniqueFd& client);
 

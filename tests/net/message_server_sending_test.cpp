@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <ostream>
@@ -133,17 +130,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PromptCloseCase>& info) {
       return std::string(info.param.name);
     });
-
-// Waits until the server's kernel has taken everything the client wrote, so
-// that the bytes are unread on the server's side when its handler returns.
-void WaitUntilTaken(const UniqueFd& client) {
-  for (int i = 0; i < 1000; ++i) {
-    int unacknowledged = 0;
-    if (::ioctl(client.Get(), SIOCOUTQ, &unacknowledged) != 0) return;
-    if (unacknowledged == 0) return;
-    ::usleep(1000);
-  }
-}
 
 // Bytes still unread when the close falls due would turn a close into a
 // reset, so the server shuts its side and waits for the peer instead.
