@@ -12,16 +12,15 @@ CachedFile::CachedFile(const Text& path)
     : native_(path.IsEmpty() ? std::string() : PathToNative(path)),
       watch_(native_) {}
 
-// The mark is cleared before the read, so that a change during the read is
-// seen on the next one. Only a read that worked, or found no file, is kept: a
-// failure (a lock held by a writer, a read error) can pass without any notice.
-// A link is read through but not kept, as the watch sees the link and not the
-// file it leads to.
+// The notices are taken before the file is read, so that a change during the
+// read leaves its notice for the next Read. Only a read that worked, or found
+// no file, is kept: a failure (a lock held by a writer, a read error) can pass
+// without any notice. A link is read through but not kept, as the watch sees
+// the link and not the file it leads to.
 ByteSeq CachedFile::Read() {
   if (native_.empty()) return ByteSeq();
   if (watch_.TakeChanges()) changed_ = true;
   if (!changed_) return content_;
-  changed_ = false;
   bool keep = watch_.FollowFile();
   FileRead read = ReadRegularFile(native_, O_NOFOLLOW);
   if (read.outcome == ReadOutcome::kLink) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "temp_directory.h"
 #include "text/path_encoding.h"
@@ -81,6 +82,56 @@ TEST_F(MessageStoreTest, AWriteThatCannotBeMadeReportsFailure) {
   EXPECT_FALSE(missing.PublishMessage(ByteSeq("abc"s)));
   EXPECT_FALSE(missing.ClearMessage());
   EXPECT_TRUE(missing.ReadMessage().IsEmpty());
+}
+
+// The message is served from memory between changes; whatever changes the
+// file, this store or another program, is served from the next query on.
+TEST_F(MessageStoreTest, QueriesFollowEveryChangeOfTheFile) {
+  const std::filesystem::path file = NativeStoreFile();
+  ASSERT_TRUE(store_.PublishMessage(ByteSeq("one"s)));
+  ASSERT_EQ(store_.ReadMessage().View(), "one"s);
+  ASSERT_EQ(store_.ReadMessage().View(), "one"s);
+
+  std::ofstream(file, std::ios::binary) << "edited";
+  EXPECT_EQ(store_.ReadMessage().View(), "edited"s);
+
+  std::filesystem::remove(file);
+  EXPECT_TRUE(store_.ReadMessage().IsEmpty());
+
+  ASSERT_TRUE(store_.PublishMessage(ByteSeq("two"s)));
+  EXPECT_EQ(store_.ReadMessage().View(), "two"s);
+  ASSERT_TRUE(store_.ClearMessage());
+  EXPECT_TRUE(store_.ReadMessage().IsEmpty());
+
+  std::ofstream(directory_.Path() + "/new", std::ios::binary) << "renamed";
+  std::filesystem::rename(directory_.Path() + "/new", file);
+  EXPECT_EQ(store_.ReadMessage().View(), "renamed"s);
+}
+
+// Two stores on one file, as two copies of the program in one place: each
+// serves what the other wrote, though only one of them can hold the spare.
+TEST_F(MessageStoreTest, TwoStoresOnOneFileServeEachOthersMessages) {
+  MessageStore other(directory_.Inside());
+  const std::string messages[] = {"first", "second", "", "fourth", "fifth"};
+  for (std::size_t i = 0; i < std::size(messages); ++i) {
+    const std::string& message = messages[i];
+    MessageStore& writer = i % 2 ? store_ : other;
+    MessageStore& reader = i % 2 ? other : store_;
+    ASSERT_TRUE(writer.PublishMessage(ByteSeq(message)));
+    EXPECT_EQ(reader.ReadMessage().View(), message);
+    EXPECT_EQ(writer.ReadMessage().View(), message);
+  }
+}
+
+// The store moves into the window that serves it.
+TEST_F(MessageStoreTest, AMovedStoreKeepsServing) {
+  ASSERT_TRUE(store_.PublishMessage(ByteSeq("kept"s)));
+  ASSERT_EQ(store_.ReadMessage().View(), "kept"s);
+  MessageStore moved(std::move(store_));
+  EXPECT_EQ(moved.ReadMessage().View(), "kept"s);
+  ASSERT_TRUE(moved.PublishMessage(ByteSeq("moved"s)));
+  std::ofstream(PathToNative(moved.StorePath()), std::ios::binary) << "edited";
+  EXPECT_EQ(moved.ReadMessage().View(), "edited"s);
 }
 
 }  // namespace
