@@ -1,5 +1,7 @@
 #include "net/client_table.h"
 
+#include <functional>
+#include <string_view>
 #include <utility>
 
 namespace board {
@@ -11,8 +13,11 @@ void ClientTable::Add(int socket, Text address) {
   RemoveSocket(socket);
   const auto index = static_cast<std::size_t>(socket);
   if (index >= bySocket_.size()) bySocket_.resize(index + 1);
-  bySocket_[index] = Slot{true, entries_.size(), nextOrder_++};
-  byAddress_.emplace(address, socket);
+  if (entries_.size() >= buckets_.size()) Grow();
+  const std::size_t hash = std::hash<std::string_view>{}(address.View());
+  int& head = BucketOf(hash);
+  bySocket_[index] = Slot{true, entries_.size(), nextOrder_++, hash, head};
+  head = socket;
   entries_.push_back(ClientEntry{socket, std::move(address)});
 }
 
@@ -20,15 +25,8 @@ bool ClientTable::RemoveSocket(int socket, Text* removedAddress) {
   const Slot* slot = SlotOf(socket);
   if (slot == nullptr) return false;
   const std::size_t position = slot->position;
+  Unlink(socket, slot->hash);
   bySocket_[static_cast<std::size_t>(socket)] = Slot{};
-
-  auto [first, last] = byAddress_.equal_range(entries_[position].address);
-  for (auto it = first; it != last; ++it) {
-    if (it->second == socket) {
-      byAddress_.erase(it);
-      break;
-    }
-  }
   if (removedAddress != nullptr) {
     *removedAddress = std::move(entries_[position].address);
   }
@@ -48,12 +46,16 @@ const ClientEntry* ClientTable::FindBySocket(int socket) const {
 }
 
 const ClientEntry* ClientTable::FindByAddress(const Text& address) const {
-  auto [first, last] = byAddress_.equal_range(address);
+  if (buckets_.empty()) return nullptr;
+  const std::size_t hash = std::hash<std::string_view>{}(address.View());
   const Slot* earliest = nullptr;
-  for (auto it = first; it != last; ++it) {
-    const Slot* slot = SlotOf(it->second);
-    if (slot == nullptr) continue;
-    if (earliest == nullptr || slot->order < earliest->order) earliest = slot;
+  for (int socket = buckets_[hash & (buckets_.size() - 1)]; socket != kNone;) {
+    const Slot& slot = bySocket_[static_cast<std::size_t>(socket)];
+    if (slot.hash == hash && entries_[slot.position].address == address &&
+        (earliest == nullptr || slot.order < earliest->order)) {
+      earliest = &slot;
+    }
+    socket = slot.next;
   }
   return earliest == nullptr ? nullptr : &entries_[earliest->position];
 }
@@ -61,7 +63,7 @@ const ClientEntry* ClientTable::FindByAddress(const Text& address) const {
 void ClientTable::Clear() {
   entries_.clear();
   bySocket_.clear();
-  byAddress_.clear();
+  buckets_.clear();
 }
 
 const ClientTable::Slot* ClientTable::SlotOf(int socket) const {
@@ -70,6 +72,28 @@ const ClientTable::Slot* ClientTable::SlotOf(int socket) const {
   }
   const Slot& slot = bySocket_[static_cast<std::size_t>(socket)];
   return slot.used ? &slot : nullptr;
+}
+
+int& ClientTable::BucketOf(std::size_t hash) {
+  return buckets_[hash & (buckets_.size() - 1)];
+}
+
+void ClientTable::Unlink(int socket, std::size_t hash) {
+  int* link = &BucketOf(hash);
+  while (*link != kNone && *link != socket) {
+    link = &bySocket_[static_cast<std::size_t>(*link)].next;
+  }
+  if (*link == socket) *link = bySocket_[static_cast<std::size_t>(socket)].next;
+}
+
+void ClientTable::Grow() {
+  buckets_.assign(buckets_.empty() ? 16 : buckets_.size() * 2, kNone);
+  for (const ClientEntry& entry : entries_) {
+    Slot& slot = bySocket_[static_cast<std::size_t>(entry.socket)];
+    int& head = BucketOf(slot.hash);
+    slot.next = head;
+    head = entry.socket;
+  }
 }
 
 }  // namespace board

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "text/text.h"
@@ -18,7 +17,8 @@ struct ClientEntry {
 // The accepted connections still registered. The same address may stand
 // twice; lookups take the one accepted first. Every operation takes constant
 // time, so thousands of idle connections cost nothing per request; the price
-// is that Entries() is in no particular order.
+// is that Entries() is in no particular order. Nothing is allocated per
+// connection once the table has grown to the number of connections.
 class ClientTable {
  public:
   // socket is a descriptor number; a negative one is not added.
@@ -32,24 +32,29 @@ class ClientTable {
   void Clear();
 
  private:
-  struct TextHash {
-    std::size_t operator()(const Text& text) const {
-      return std::hash<std::string_view>{}(text.View());
-    }
-  };
+  static constexpr int kNone = -1;
+
   struct Slot {
     bool used = false;
     std::size_t position = 0;  // in entries_
     std::uint64_t order = 0;   // of acceptance
+    std::size_t hash = 0;      // of the address
+    int next = kNone;          // the next socket in the same bucket
   };
 
   const Slot* SlotOf(int socket) const;
+  int& BucketOf(std::size_t hash);
+  void Unlink(int socket, std::size_t hash);
+  void Grow();
 
   std::vector<ClientEntry> entries_;
-  // Indexed by socket: the kernel keeps descriptor numbers small and dense,
-  // and a vector allocates nothing per connection, unlike a hash map.
+  // Indexed by socket: the kernel keeps descriptor numbers small and dense.
   std::vector<Slot> bySocket_;
-  std::unordered_multimap<Text, int, TextHash> byAddress_;
+  // The first socket of each chain of addresses that hash alike, the chains
+  // running through the slots; as many as the entries at least, and a power
+  // of two. A node-based hash map would allocate and free on every
+  // connection.
+  std::vector<int> buckets_;
   std::uint64_t nextOrder_ = 0;
 };
 

@@ -344,14 +344,15 @@ bool ServerCore::OnDeadline(const DeadlineQueue::Entry& entry,
 }
 
 bool ServerCore::Settle() {
-  while (!toSettle_.empty()) {
-    std::vector<ConnectionId> batch;
-    batch.swap(toSettle_);
-    for (const ConnectionId& id : batch) {
-      Connection* connection = Find(id);
-      if (connection != nullptr && !SettleOne(*connection)) return false;
-    }
+  // Handlers raised here may add to the list, so it is walked by index and
+  // each id copied out; it keeps its capacity, so asking to settle after
+  // every response allocates nothing.
+  for (std::size_t i = 0; i < toSettle_.size(); ++i) {
+    const ConnectionId id = toSettle_[i];
+    Connection* connection = Find(id);
+    if (connection != nullptr && !SettleOne(*connection)) return false;
   }
+  toSettle_.clear();
   return true;
 }
 

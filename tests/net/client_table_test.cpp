@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace board {
 namespace {
 
@@ -45,6 +50,62 @@ TEST(ClientTable, ATwiceHeldAddressFindsTheEarlierAccepted) {
   EXPECT_EQ(table.Count(), 0);
   EXPECT_EQ(table.FindByAddress(Text("10.0.0.5:50000")), nullptr);
   EXPECT_EQ(table.FindBySocket(3), nullptr);
+}
+
+// A table that grows past many sizes, with addresses that stand many times
+// over, agrees after every step with a plain list searched from the start.
+TEST(ClientTable, AgreesWithAPlainListThroughGrowthAndRemovals) {
+  struct Held {
+    int socket;
+    Text address;
+  };
+  ClientTable table;
+  std::vector<Held> model;  // in order of acceptance
+  std::uint32_t state = 12345;
+  const auto next = [&state](std::uint32_t below) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % below;
+  };
+  const auto addressOf = [](std::uint32_t n) {
+    return Text(("10.0.0." + std::to_string(n) + ":80").c_str());
+  };
+  for (int step = 0; step < 3000; ++step) {
+    // Mostly adding at first, mostly removing later.
+    const bool add =
+        model.empty() ||
+        next(3000) > static_cast<std::uint32_t>(step < 1500 ? 900 : 2100);
+    if (add) {
+      const int socket = static_cast<int>(next(600));
+      const Text address = addressOf(next(40));
+      table.Add(socket, address);
+      std::erase_if(model, [&](const Held& h) { return h.socket == socket; });
+      model.push_back({socket, address});
+    } else {
+      const Held gone = model[next(static_cast<std::uint32_t>(model.size()))];
+      ASSERT_TRUE(table.RemoveSocket(gone.socket));
+      std::erase_if(model,
+                    [&](const Held& h) { return h.socket == gone.socket; });
+    }
+    ASSERT_EQ(table.Count(), static_cast<int>(model.size())) << step;
+    for (std::uint32_t n = 0; n < 40; ++n) {
+      const Text address = addressOf(n);
+      const auto first =
+          std::find_if(model.begin(), model.end(),
+                       [&](const Held& h) { return h.address == address; });
+      const ClientEntry* found = table.FindByAddress(address);
+      if (first == model.end()) {
+        ASSERT_EQ(found, nullptr) << step << " " << n;
+      } else {
+        ASSERT_NE(found, nullptr) << step << " " << n;
+        ASSERT_EQ(found->socket, first->socket) << step << " " << n;
+      }
+    }
+  }
+  for (const Held& held : model) {
+    const ClientEntry* entry = table.FindBySocket(held.socket);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->address, held.address);
+  }
 }
 
 }  // namespace
