@@ -24,12 +24,11 @@ MessageStore::MessageStore(Text directory)
 
 Text MessageStore::StorePath() const { return path_; }
 
-// The file's own notices about this write would tell the same, but only once
-// they are read; marking it here leaves nothing to timing.
+// Marked before the write: the next query reads the file whatever the write
+// did, and no notices of the write itself are queued.
 bool MessageStore::PublishMessage(const ByteSeq& content) {
-  const bool written = writer_.Write(std::span(&content, 1));
   file_.MarkChanged();
-  return written;
+  return writer_.Write(std::span(&content, 1));
 }
 
 // The file is emptied, not deleted: an empty file and a missing one both mean

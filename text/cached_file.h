@@ -19,8 +19,10 @@ class CachedFile {
 
   ByteSeq Read();
 
-  // For a change that this process made: the next Read goes to the file.
-  void MarkChanged() { changed_ = true; }
+  // For a change that this process makes: the next Read goes to the file.
+  // Until then the file is not watched, so it is best called before the
+  // change.
+  void MarkChanged();
 
  private:
   std::string native_;

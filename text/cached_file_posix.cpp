@@ -34,4 +34,9 @@ ByteSeq CachedFile::Read() {
   return content_;
 }
 
+void CachedFile::MarkChanged() {
+  changed_ = true;
+  watch_.Suspend();
+}
+
 }  // namespace board

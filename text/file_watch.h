@@ -37,6 +37,11 @@ class FileWatch {
   // so that the result of the read must not be kept.
   bool FollowFile();
 
+  // For when the file is to be read again anyway (this process changed it):
+  // the watch is let go until the next FollowFile, so that a stream of writes
+  // makes the kernel queue no notices.
+  void Suspend();
+
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -77,6 +77,7 @@ struct FileWatch::State {
   explicit State(const std::string& native);
   bool TakeChanges();
   bool FollowFile();
+  void Suspend();
   bool WatchDirectory();
   void LoseDirectory();
   bool ConcernsAny(std::span<const char> bytes);
@@ -200,6 +201,14 @@ bool FileWatch::State::FollowFile() {
   return watch >= 0 || error == ENOENT;
 }
 
+void FileWatch::State::Suspend() {
+  if (directory_watch >= 0) LoseDirectory();
+  if (file_watch >= 0) {
+    ::inotify_rm_watch(inotify.Get(), file_watch);
+    file_watch = -1;
+  }
+}
+
 FileWatch::FileWatch(const std::string& native)
     : state_(std::make_unique<State>(native)) {}
 FileWatch::~FileWatch() = default;
@@ -209,5 +218,9 @@ FileWatch& FileWatch::operator=(FileWatch&&) noexcept = default;
 bool FileWatch::TakeChanges() { return !state_ || state_->TakeChanges(); }
 
 bool FileWatch::FollowFile() { return state_ && state_->FollowFile(); }
+
+void FileWatch::Suspend() {
+  if (state_) state_->Suspend();
+}
 
 }  // namespace board

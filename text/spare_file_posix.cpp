@@ -51,6 +51,17 @@ bool Fill(int fd, std::span<const ByteSeq> parts, off_t size_before) {
   return size_before <= size || ::ftruncate(fd, size) == 0;
 }
 
+// A file truncated to nothing is written out at its next last close by
+// ext4, XFS and btrfs, to save programs that rewrite files in place; the
+// spare, written and closed at the next write, would pay a flush of tens of
+// microseconds for every message. A close while it is still empty settles
+// that at no cost; the spare's own descriptor stays open, so another one is
+// opened and closed.
+void ReleaseOnce(const std::string& name) {
+  FileHandle(::open(name.c_str(),
+                    O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+}
+
 bool SwapNames(const std::string& spare, const std::string& target) {
   if (::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, target.c_str(),
                   RENAME_EXCHANGE) == 0) {
@@ -119,7 +130,9 @@ void SpareFile::TakeOver(LockedTarget& old) {
       !NamesSoleFile(name_, old.device, old.inode, size)) {
     return;
   }
-  if (size > 0) ::ftruncate(old.file.Get(), 0);  // best effort
+  if (size > 0 && ::ftruncate(old.file.Get(), 0) == 0) {  // best effort
+    ReleaseOnce(name_);
+  }
   if (!old.writable) return;
   file_ = std::move(old.file);
   device_ = old.device;
