@@ -118,7 +118,8 @@ bool ServerCore::OnAcceptReady() {
   justAccepted_.clear();
   if (!AcceptWaiting()) return false;
   for (std::size_t i = 0; i < justAccepted_.size(); ++i) {
-    if (!ServeAtOnce(justAccepted_[i])) return false;
+    const ConnectionId id = justAccepted_[i];
+    if (!ServeAtOnce(id)) return false;
   }
   justAccepted_.clear();
   return true;
