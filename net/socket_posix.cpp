@@ -126,6 +126,11 @@ void DropOneWaiting(int listener, UniqueFd& spare) {
 ReadResult ReadWaiting(int socket, std::size_t limit, bool keepGoing,
                        std::span<unsigned char> scratch) {
   ReadResult result;
+  // A recv of nothing would look like the end of the stream.
+  if (scratch.empty()) {
+    result.failed = true;
+    return result;
+  }
   std::size_t total = 0;
   while (total < limit) {
     const std::size_t want = std::min(scratch.size(), limit - total);
@@ -157,6 +162,10 @@ ReadResult ReadWaiting(int socket, std::size_t limit, bool keepGoing,
 ReadResult DiscardWaiting(int socket, std::size_t limit,
                           std::span<unsigned char> scratch) {
   ReadResult result;
+  if (scratch.empty()) {
+    result.failed = true;
+    return result;
+  }
   std::size_t total = 0;
   while (total < limit) {
     const ssize_t got = ::recv(socket, scratch.data(), scratch.size(), 0);

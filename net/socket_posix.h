@@ -57,6 +57,7 @@ struct ReadResult {
 // the most one recv takes. When keepGoing is false it stops at the first
 // short read, which emptied the queue: level-triggered readiness reports
 // later bytes anyway. Otherwise it reads until nothing is left (or limit).
+// An empty scratch is a failure.
 ReadResult ReadWaiting(int socket, std::size_t limit, bool keepGoing,
                        std::span<unsigned char> scratch);
 

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,16 @@ TEST_F(AcceptedPair, ReadingWhereNothingWaitsIsNeitherAnEndNorAFailure) {
   EXPECT_TRUE(result.bytes.IsEmpty());
   EXPECT_FALSE(result.ended);
   EXPECT_FALSE(result.failed);
+}
+
+TEST_F(AcceptedPair, AnEmptyScratchIsAFailureRatherThanAnEnd) {
+  Write(client_, "GET / HTTP/1.1\r\n");
+  const std::span<unsigned char> none;
+  for (const ReadResult& result : {ReadWaiting(server_.Get(), 1000, true, none),
+                                   DiscardWaiting(server_.Get(), 1000, none)}) {
+    EXPECT_TRUE(result.failed);
+    EXPECT_FALSE(result.ended);
+  }
 }
 
 TEST_F(AcceptedPair, DiscardingDrainsToTheEnd) {
