@@ -58,8 +58,9 @@ bool Fill(int fd, std::span<const ByteSeq> parts, off_t size_before) {
 // that at no cost; the spare's own descriptor stays open, so another one is
 // opened and closed.
 void ReleaseOnce(const std::string& name) {
-  FileHandle(::open(name.c_str(),
-                    O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  FileHandle other(::open(
+      name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  other.Close();
 }
 
 bool SwapNames(const std::string& spare, const std::string& target) {
