@@ -27,6 +27,9 @@ struct Connection {
   RequestLineJoiner joiner;
   // A send failed or the output overflowed: to be closed as a reset.
   bool broken = false;
+  // The kernel holds back the last bytes sent by a handler, to go out with
+  // the FIN when the handler closes the connection, or else once it returns.
+  bool holdingBytes = false;
   // In the epoll set. A connection answered and closed right after it was
   // accepted never enters it.
   bool polled = false;

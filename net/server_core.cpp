@@ -367,8 +367,12 @@ bool ServerCore::SettleOne(Connection& connection) {
   }
   if (connection.stage != Connection::Stage::kClosing ||
       !connection.output.IsEmpty()) {
+    if (connection.holdingBytes) PushHeldBytes(connection.socket.Get());
+    connection.holdingBytes = false;
     return true;
   }
+  // The held bytes go out with the FIN of the close or the shutdown.
+  connection.holdingBytes = false;
   // With nothing unread a plain close ends the stream with a FIN after the
   // bytes already handed over, so the wait for the peer is not needed; unread
   // bytes would turn the close into a reset that can destroy the response.
@@ -414,7 +418,15 @@ bool ServerCore::Send(const Text& client, std::string_view data,
 
   std::string_view rest = data;
   if (connection.output.IsEmpty()) {
-    const SendResult result = SendPieces(socket, std::span(&data, 1));
+    // A handler that answers usually closes next: the kernel then sends the
+    // answer and the FIN in one segment, one packet less for both ends. The
+    // bytes are held no longer than until the handler returns.
+    const bool hold = inTurn_;
+    const SendResult result = SendPieces(socket, std::span(&data, 1), hold);
+    if (hold && result.sent > 0) {
+      connection.holdingBytes = true;
+      AskToSettle(connection);
+    }
     if (result.status == SendStatus::kAll) return true;
     if (result.status == SendStatus::kFailed) {
       MarkBroken(connection);

@@ -182,7 +182,8 @@ ReadResult DiscardWaiting(int socket, std::size_t limit,
   return result;
 }
 
-SendResult SendPieces(int socket, std::span<const std::string_view> pieces) {
+SendResult SendPieces(int socket, std::span<const std::string_view> pieces,
+                      bool moreToCome) {
   std::array<iovec, kMaxPiecesPerSend> vectors{};
   const std::size_t count = std::min(pieces.size(), vectors.size());
   std::size_t wanted = 0;
@@ -198,7 +199,8 @@ SendResult SendPieces(int socket, std::span<const std::string_view> pieces) {
   SendResult result;
   ssize_t sent = -1;
   do {
-    sent = ::sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+    sent = ::sendmsg(socket, &message,
+                     MSG_NOSIGNAL | MSG_DONTWAIT | (moreToCome ? MSG_MORE : 0));
   } while (sent < 0 && errno == EINTR);
   if (sent < 0) {
     result.status =
@@ -210,6 +212,13 @@ SendResult SendPieces(int socket, std::span<const std::string_view> pieces) {
                       ? SendStatus::kAll
                       : SendStatus::kPartial;
   return result;
+}
+
+void PushHeldBytes(int socket) {
+  // Setting TCP_NODELAY (on already, inherited from the listener) pushes out
+  // what the kernel holds.
+  const int on = 1;
+  ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 bool WaitWritable(int socket, int seconds) {

@@ -73,8 +73,14 @@ struct SendResult {
   std::size_t sent = 0;
 };
 
-// Sends as much of the pieces, in order, as the kernel takes at once.
-SendResult SendPieces(int socket, std::span<const std::string_view> pieces);
+// Sends as much of the pieces, in order, as the kernel takes at once. With
+// moreToCome the kernel holds back a last part-filled segment, to go out with
+// what follows: more bytes, the FIN of a close, or PushHeldBytes.
+SendResult SendPieces(int socket, std::span<const std::string_view> pieces,
+                      bool moreToCome = false);
+
+// Sends at once whatever SendPieces held back.
+void PushHeldBytes(int socket);
 
 // Waits up to seconds for the socket to take bytes.
 bool WaitWritable(int socket, int seconds);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -169,6 +170,24 @@ INSTANTIATE_TEST_SUITE_P(Peers, UnreadInputAtClose, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Closes" : "Stays");
                          });
+
+// A handler's bytes may be held back for the FIN of a close that usually
+// follows; without a close they must still go out as soon as it returns.
+TEST_F(Responder, AnAnswerWithoutACloseArrivesAtOnce) {
+  Answer(ByteSeq(Text("no close follows").View()), false);
+  UniqueFd client = Connect(port_);
+  Write(client, "GET / HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(RunUntil(server_, [this] { return !sent_.empty(); }));
+  // The server is not run again: what it sent is on its way already. Bytes
+  // held back and never pushed would only leave after the kernel's own
+  // 200 ms, so a shorter wait tells the two apart.
+  pollfd readable{client.Get(), POLLIN, 0};
+  ASSERT_EQ(::poll(&readable, 1, 50), 1);
+  Received received;
+  ReadAvailable(client, received);
+  EXPECT_EQ(received.bytes, "no close follows");
+  EXPECT_FALSE(received.ended);
+}
 
 TEST_F(Responder, CloseAfterSendBeforeTheSendStillSendsIt) {
   server_.Bind(MessageServer::DataArrival, [&] {
