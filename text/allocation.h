@@ -8,7 +8,8 @@
 namespace board {
 
 // Called when the program cannot go on (out of memory, a window that cannot be
-// created). The handler shows the report and ends the process; it never returns.
+// created). The handler shows the report and ends the process; it never
+// returns.
 using FatalErrorHandler = void (*)(const char* message, int routine,
                                    int statement);
 

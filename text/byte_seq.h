@@ -12,7 +12,8 @@ namespace board {
 class ByteSeq {
  public:
   ByteSeq() = default;
-  explicit ByteSeq(std::string_view bytes) : bytes_(bytes.data(), bytes.size()) {}
+  explicit ByteSeq(std::string_view bytes)
+      : bytes_(bytes.data(), bytes.size()) {}
   ByteSeq(const void* data, std::size_t size)
       : bytes_(static_cast<const char*>(data), size) {}
 
@@ -27,7 +28,9 @@ class ByteSeq {
     return reinterpret_cast<unsigned char*>(bytes_.data());
   }
 
-  void Append(std::string_view bytes) { bytes_.append(bytes.data(), bytes.size()); }
+  void Append(std::string_view bytes) {
+    bytes_.append(bytes.data(), bytes.size());
+  }
   void Append(const ByteSeq& other) { bytes_.append(other.bytes_); }
   void Resize(std::size_t size) { bytes_.resize(size); }
   void Reserve(std::size_t size) { bytes_.reserve(size); }
