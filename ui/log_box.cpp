@@ -1,13 +1,32 @@
 #include "ui/log_box.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <utility>
 
 #include "ui/log_entry_limit.h"
 #include "ui/text_conversion.h"
 
 namespace board {
+namespace {
+
+// Where the slice of text that starts at from ends: after its kSliceLines-th
+// line end, or at the end of the text.
+qsizetype SliceEnd(const QString& text, qsizetype from) {
+  qsizetype end = from;
+  for (int lines = 0; lines < LogBox::kSliceLines; ++lines) {
+    end = text.indexOf(QLatin1Char('\n'), end);
+    if (end < 0) return text.size();
+    ++end;
+  }
+  return end;
+}
+
+}  // namespace
 
 LogBox::LogBox(QWidget* parent) : QPlainTextEdit(parent) {
   // The oldest lines are dropped here, not by the document's own block limit:
@@ -42,24 +61,54 @@ void LogBox::ScheduleFlush() {
       static_cast<int>(std::max<qint64>(0, kFlushIntervalMs - sinceLast)));
 }
 
+void LogBox::SetWorkBetweenSlices(std::function<void()> work) {
+  workBetweenSlices_ = std::move(work);
+}
+
 void LogBox::Flush() {
   flushTimer_.stop();
   if (!caretPending_) return;
   caretPending_ = false;
   sinceFlush_.start();
+  // Taken whole: what is appended between the slices goes in next time.
+  QString text = std::exchange(pending_, QString());
   // Qt makes a line break of "\r" and of "\n" alike; a "\r\n" pair is one.
-  pending_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const QPointer<LogBox> alive(this);
   QTextCursor cursor(document());
-  // Inside an edit block a cursor moves without laying out the blocks it
-  // passes; the layout is done once, for what is shown.
-  cursor.beginEditBlock();
-  cursor.setPosition(document()->characterCount() - 1);
-  if (!pending_.isEmpty()) cursor.insertText(pending_);
-  cursor.endEditBlock();
-  pending_.clear();
+  qsizetype from = 0;
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  bool sliced = false;
+  do {
+    const qsizetype end = SliceEnd(text, from);
+    // The view follows the layout's notices of a new size and of what to
+    // redraw by laying out the lines at the bottom again; it is told once,
+    // by the last slice, which covers the whole update.
+    const bool last = end == text.size();
+    const QSignalBlocker quiet(layout);
+    if (last) layout->blockSignals(false);
+    InsertAtEnd(cursor, QStringView(text).sliced(from, end - from));
+    from = end;
+    sliced = sliced || !last;
+    if (!last && workBetweenSlices_) {
+      workBetweenSlices_();
+      if (!alive) return;
+    }
+  } while (from < text.size());
   DropOldestLines();
   setTextCursor(cursor);
   ensureCursorVisible();
+  // The lines of the earlier slices were never announced for redrawing.
+  if (sliced) viewport()->update();
+}
+
+// Inside an edit block a cursor moves without laying out the blocks it
+// passes; the layout is done once, for what is shown.
+void LogBox::InsertAtEnd(QTextCursor& cursor, QStringView text) {
+  cursor.beginEditBlock();
+  cursor.setPosition(document()->characterCount() - 1);
+  if (!text.isEmpty()) cursor.insertText(text.toString());
+  cursor.endEditBlock();
 }
 
 // Lines go kTrimBatch at a time once more than kMaxLines + kTrimBatch are

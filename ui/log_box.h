@@ -3,7 +3,10 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringView>
+#include <QTextCursor>
 #include <QTimer>
+#include <functional>
 
 #include "message/request_server.h"
 #include "text/text.h"
@@ -20,6 +23,7 @@ class LogBox : public QPlainTextEdit, public RequestLog {
  public:
   static constexpr int kMaxLines = 100000;
   static constexpr int kTrimBatch = 2000;
+  static constexpr int kSliceLines = 64;
   static constexpr int kFlushIntervalMs = 10;
 
   explicit LogBox(QWidget* parent);
@@ -30,17 +34,25 @@ class LogBox : public QPlainTextEdit, public RequestLog {
   void AppendText(const Text& text) override;
   void AppendText(const QString& text);
 
-  // Puts gathered text into the document now.
+  // Puts gathered text into the document now, kSliceLines lines at a time.
   void Flush();
+
+  // Work that must not wait for a long update, run between its slices: the
+  // window's one thread also serves the clients, who would otherwise stand
+  // still while thousands of lines go in. It may append text; that goes in
+  // with the next update.
+  void SetWorkBetweenSlices(std::function<void()> work);
 
  private:
   void ScheduleFlush();
+  void InsertAtEnd(QTextCursor& cursor, QStringView text);
   void DropOldestLines();
 
   QString pending_;
   QElapsedTimer sinceFlush_;
   bool caretPending_ = false;
   QTimer flushTimer_;
+  std::function<void()> workBetweenSlices_;
 };
 
 }  // namespace board

@@ -268,6 +268,11 @@ void MainWindow::SetStackingAndTabOrder() {
 void MainWindow::BindHandlers() {
   server_->Bind(MessageServer::DataArrival,
                 [this] { dispatcher_->OnServerDataArrival(); });
+  // While a long log update goes in, the clients are served between its
+  // slices instead of waiting for all of it.
+  logBox_->SetWorkBetweenSlices([this] {
+    if (server_) server_->HandleReadiness();
+  });
   QObject::connect(startButton_, &QPushButton::clicked, this,
                    [this] { OnStartServerClicked(*this); });
   closeButton_->SetClickHandler([this] { OnCloseClicked(*this); });

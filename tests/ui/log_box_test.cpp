@@ -23,6 +23,8 @@ class LogBoxTest : public QObject {
   void appendsShowWithinOneFrame();
   void followsTheNewestLine();
   void keepsOnlyTheNewestLines();
+  void servesOtherWorkBetweenSlices();
+  void survivesWorkThatDestroysIt();
   void takesCodePage936Text();
   void enterBreaksTheLine();
 
@@ -139,6 +141,44 @@ void LogBoxTest::keepsOnlyTheNewestLines() {
   QCOMPARE(box_->textCursor().position(), document->characterCount() - 1);
   QCOMPARE(box_->verticalScrollBar()->value(),
            box_->verticalScrollBar()->maximum());
+}
+
+void LogBoxTest::servesOtherWorkBetweenSlices() {
+  // Three slices and one line: the work runs between them, and what it
+  // appends meanwhile follows every line of the update it interrupted.
+  const int lines = 3 * LogBox::kSliceLines + 1;
+  QString text;
+  for (int i = 0; i < lines; ++i) text += QStringLiteral("%1\r\n").arg(i);
+  int runs = 0;
+  box_->SetWorkBetweenSlices(
+      [&] { box_->AppendText(QStringLiteral("served %1\r\n").arg(++runs)); });
+  box_->AppendText(text);
+  box_->Flush();
+  QCOMPARE(runs, 3);
+  QCOMPARE(box_->document()->blockCount(), lines + 1);
+  box_->SetWorkBetweenSlices(nullptr);
+  box_->Flush();
+  QTextDocument* document = box_->document();
+  QCOMPARE(document->findBlockByNumber(lines - 1).text(),
+           QString::number(lines - 1));
+  for (int i = 1; i <= 3; ++i) {
+    QCOMPARE(document->findBlockByNumber(lines + i - 1).text(),
+             QStringLiteral("served %1").arg(i));
+  }
+  // The view follows the newest line after a sliced update too.
+  QCOMPARE(box_->textCursor().position(), document->characterCount() - 1);
+  QCOMPARE(box_->verticalScrollBar()->value(),
+           box_->verticalScrollBar()->maximum());
+}
+
+void LogBoxTest::survivesWorkThatDestroysIt() {
+  QString text;
+  for (int i = 0; i < 2 * LogBox::kSliceLines; ++i)
+    text += QStringLiteral("x\r\n");
+  box_->SetWorkBetweenSlices([this] { box_.reset(); });
+  box_->AppendText(text);
+  box_->Flush();  // must return without touching the destroyed box
+  QVERIFY(box_ == nullptr);
 }
 
 void LogBoxTest::takesCodePage936Text() {
