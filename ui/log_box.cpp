@@ -2,7 +2,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
@@ -74,32 +73,31 @@ void LogBox::Flush() {
   QString text = std::exchange(pending_, QString());
   // Qt makes a line break of "\r" and of "\n" alike; a "\r\n" pair is one.
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // The view answers every notice of the layout about a new size by laying
+  // out the lines at its bottom again, so the notices are held back while
+  // the update goes in by slices, and given once at the end.
   const QPointer<LogBox> alive(this);
-  QTextCursor cursor(document());
-  qsizetype from = 0;
   QAbstractTextDocumentLayout* layout = document()->documentLayout();
-  bool sliced = false;
-  do {
-    const qsizetype end = SliceEnd(text, from);
-    // The view follows the layout's notices of a new size and of what to
-    // redraw by laying out the lines at the bottom again; it is told once,
-    // by the last slice, which covers the whole update.
-    const bool last = end == text.size();
-    const QSignalBlocker quiet(layout);
-    if (last) layout->blockSignals(false);
-    InsertAtEnd(cursor, QStringView(text).sliced(from, end - from));
-    from = end;
-    sliced = sliced || !last;
-    if (!last && workBetweenSlices_) {
-      workBetweenSlices_();
-      if (!alive) return;
-    }
-  } while (from < text.size());
-  DropOldestLines();
+  QTextCursor cursor(document());
+  layout->blockSignals(true);
+  InsertBySlices(cursor, text);
+  if (alive) DropOldestLines();
+  if (!alive) return;  // the layout went with the box
+  layout->blockSignals(false);
+  emit layout->documentSizeChanged(layout->documentSize());
+  emit layout->update();
   setTextCursor(cursor);
   ensureCursorVisible();
-  // The lines of the earlier slices were never announced for redrawing.
-  if (sliced) viewport()->update();
+}
+
+// Returns early, touching nothing, when the work destroyed the box.
+void LogBox::InsertBySlices(QTextCursor& cursor, const QString& text) {
+  qsizetype from = 0;
+  do {
+    const qsizetype end = SliceEnd(text, from);
+    InsertAtEnd(cursor, QStringView(text).sliced(from, end - from));
+    from = end;
+  } while (from < text.size() && ServeBetweenSlices());
 }
 
 // Inside an edit block a cursor moves without laying out the blocks it
@@ -111,20 +109,35 @@ void LogBox::InsertAtEnd(QTextCursor& cursor, QStringView text) {
   cursor.endEditBlock();
 }
 
-// Lines go kTrimBatch at a time once more than kMaxLines + kTrimBatch are
-// kept, so the cost of a removal is shared by many appends. The removal is
-// an edit block of its own: in one with the append, the document would see
-// a change from its first character to its last and lay out all of it.
+// Once more than kMaxLines + kTrimBatch lines are kept, the oldest go down to
+// kMaxLines, so that the cost of a removal is shared by many appends; they go
+// kSliceLines at a time, with the work served between. Each removal is an
+// edit block of its own: in one with the append, the document would see a
+// change from its first character to its last and lay out all of it.
+// Returns early, touching nothing, when the work destroyed the box.
 void LogBox::DropOldestLines() {
   // One block more than the lines: the one after the last line end.
-  const int lines = document()->blockCount() - 1;
-  if (lines <= kMaxLines + kTrimBatch) return;
-  const QTextBlock firstKept = document()->findBlockByNumber(lines - kMaxLines);
-  QTextCursor oldest(document());
-  oldest.beginEditBlock();
-  oldest.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
-  oldest.removeSelectedText();
-  oldest.endEditBlock();
+  const auto excess = [this] {
+    return document()->blockCount() - 1 - kMaxLines;
+  };
+  if (excess() <= kTrimBatch) return;
+  do {
+    const int dropped = std::min(excess(), kSliceLines);
+    const QTextBlock firstKept = document()->findBlockByNumber(dropped);
+    QTextCursor oldest(document());
+    oldest.beginEditBlock();
+    oldest.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
+    oldest.removeSelectedText();
+    oldest.endEditBlock();
+  } while (excess() > 0 && ServeBetweenSlices());
+}
+
+// Runs the work between slices; false when it destroyed the box.
+bool LogBox::ServeBetweenSlices() {
+  if (!workBetweenSlices_) return true;
+  const QPointer<LogBox> alive(this);
+  workBetweenSlices_();
+  return !alive.isNull();
 }
 
 }  // namespace board

@@ -45,8 +45,10 @@ class LogBox : public QPlainTextEdit, public RequestLog {
 
  private:
   void ScheduleFlush();
+  void InsertBySlices(QTextCursor& cursor, const QString& text);
   void InsertAtEnd(QTextCursor& cursor, QStringView text);
   void DropOldestLines();
+  bool ServeBetweenSlices();
 
   QString pending_;
   QElapsedTimer sinceFlush_;
