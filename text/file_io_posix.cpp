@@ -82,6 +82,17 @@ FileRead ReadRegularFile(const std::string& native, int extra_flags) {
   return read;
 }
 
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return true;
+}
+
 bool WriteAllPartsAt(int fd, std::span<const ByteSeq> parts, off_t offset) {
   PartsPosition position;
   std::array<iovec, kPartsPerCall> vectors{};

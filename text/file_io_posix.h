@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "text/byte_seq.h"
 
@@ -29,6 +30,9 @@ FileRead ReadRegularFile(const std::string& native, int extra_flags);
 // offset is neither used nor moved; false on any error or when the file takes
 // no more bytes.
 bool WriteAllPartsAt(int fd, std::span<const ByteSeq> parts, off_t offset);
+
+// Writes all of bytes at offset; false on any failure.
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset);
 
 // The total size of the parts.
 off_t SizeOfParts(std::span<const ByteSeq> parts);

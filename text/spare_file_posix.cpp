@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "text/file_io_posix.h"
@@ -123,21 +125,34 @@ bool SpareFile::NamesHeldFile(off_t& size) const {
 }
 
 // The old file, now under the spare name, becomes the spare for the next
-// write, still locked; it is emptied at once. A file that is no longer ours
-// alone is left as it is.
+// write, still locked; the old message is wiped from it at once. A file that
+// is no longer ours alone is left as it is.
 void SpareFile::TakeOver(LockedTarget& old) {
   off_t size = 0;
   if (!old.file.IsOpen() ||
       !NamesSoleFile(name_, old.device, old.inode, size)) {
     return;
   }
-  if (size > 0 && ::ftruncate(old.file.Get(), 0) == 0) {  // best effort
-    ReleaseOnce(name_);
-  }
+  if (size > 0) Wipe(old.file.Get(), size);  // best effort
   if (!old.writable) return;
   file_ = std::move(old.file);
   device_ = old.device;
   inode_ = old.inode;
+}
+
+// A message of up to kOverwriteLimit bytes is overwritten with zero bytes in
+// place: the file keeps its blocks for the next message, where freeing them
+// and taking new ones for every message cost the file system more than the
+// whole write. A longer one is cut off, which is cheaper than writing it
+// over.
+void SpareFile::Wipe(int fd, off_t size) {
+  static constexpr std::array<unsigned char, kOverwriteLimit> kZeros{};
+  if (size <= kOverwriteLimit) {
+    const std::string_view zeros(reinterpret_cast<const char*>(kZeros.data()),
+                                 static_cast<std::size_t>(size));
+    if (WriteAllAt(fd, zeros, 0)) return;
+  }
+  if (::ftruncate(fd, 0) == 0) ReleaseOnce(name_);
 }
 
 }  // namespace board

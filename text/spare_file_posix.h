@@ -25,6 +25,9 @@ enum class SpareOutcome {
 // that file and nothing else does.
 class SpareFile {
  public:
+  // The longest old message that is overwritten rather than cut off.
+  static constexpr off_t kOverwriteLimit = 64 * 1024;
+
   explicit SpareFile(const std::string& target);
 
   // Writes the parts into the spare and swaps the two names in one step, so
@@ -38,6 +41,7 @@ class SpareFile {
   bool OpenAndLock();
   bool NamesHeldFile(off_t& size) const;
   void TakeOver(LockedTarget& old);
+  void Wipe(int fd, off_t size);
 
   std::string target_;
   std::string name_;

@@ -48,7 +48,7 @@ class FilesTest : public testing::Test {
     std::ofstream(file, std::ios::binary) << content;
   }
   // Every name in the directory, sorted: a write leaves nothing of its own
-  // behind but the empty spare it swaps with the target.
+  // behind but the spare it swaps with the target.
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -88,7 +88,8 @@ TEST_F(FilesTest, WriteReplacesTheWholeFile) {
   EXPECT_TRUE(WriteWholeFile(PathOf("store"), {ByteSeq()}));
   EXPECT_EQ(fs::file_size(dir_ / "store"), 0u);
   EXPECT_EQ(Names(), (std::vector<std::string>{".store.spare", "store"}));
-  EXPECT_EQ(fs::file_size(dir_ / ".store.spare"), 0u);  // no old message
+  // Nothing of the old message: its bytes were overwritten with zeros.
+  EXPECT_EQ(OnDisk(dir_ / ".store.spare"), "\0\0\0"sv);
 }
 
 TEST_F(FilesTest, SpareThatIsNotOursAloneIsNotWrittenThrough) {

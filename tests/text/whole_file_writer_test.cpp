@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "scratch_directory.h"
+#include "text/spare_file_posix.h"
 
 namespace board {
 namespace {
@@ -52,13 +55,24 @@ class WholeFileWriterTest : public ::testing::Test {
   WholeFileWriter writer_{dir_.TextOf("store")};
 };
 
-TEST_F(WholeFileWriterTest, EachWriteLeavesTheMessageAndAnEmptySpare) {
+// The spare keeps nothing of the message it held: a short one is overwritten
+// with zero bytes in place, one beyond the limit is cut off.
+TEST_F(WholeFileWriterTest, EachWriteLeavesTheMessageAndASpareWithoutTheOld) {
+  const std::string longer(SpareFile::kOverwriteLimit + 1, 'L');
+  const std::string longest(SpareFile::kOverwriteLimit, 'M');
   Plant(store_, "the message before");
-  for (const char* message : {"first message", "2nd", "", "the fourth one"}) {
+  std::string before = "the message before";
+  for (const std::string& message :
+       {std::string("first message"), std::string("2nd"), std::string(), longer,
+        std::string("after a long one"), longest, std::string("x")}) {
     ASSERT_TRUE(Write(message));
     EXPECT_EQ(OnDisk(store_), message);
-    EXPECT_EQ(OnDisk(spare_), "");
+    const std::string wiped = before.size() > SpareFile::kOverwriteLimit
+                                  ? std::string()
+                                  : std::string(before.size(), '\0');
+    EXPECT_EQ(OnDisk(spare_), wiped) << "after writing " << message.size();
     EXPECT_EQ(Names(), (std::vector<std::string>{".store.spare", "store"}));
+    before = message;
   }
 }
 
@@ -80,7 +94,9 @@ TEST_F(WholeFileWriterTest, PartsAreWrittenInOrderAcrossManyVectors) {
 struct Tampering {
   const char* name;
   std::function<int(const fs::path& dir)> tamper;
-  const char* spare_after;  // nullptr: the spare name names no regular file
+  // What the spare holds after the second write; nothing when the spare name
+  // names no regular file.
+  std::optional<std::string_view> spare_after;
 };
 
 int Replace(const fs::path& dir) {
@@ -119,13 +135,18 @@ int ReplaceWithALink(const fs::path& dir) {
   return -1;
 }
 
+// "one", the message before "two", wiped from the spare; "zero", the one
+// before "one", wiped from a spare that the writer had to let go.
+constexpr std::string_view kOneWiped("\0\0\0", 3);
+constexpr std::string_view kZeroWiped("\0\0\0\0", 4);
+
 const Tampering kTamperings[] = {
-    {"replaced", Replace, ""},
-    {"hard_linked", LinkElsewhere, ""},
-    {"deleted", Delete, ""},
+    {"replaced", Replace, kOneWiped},
+    {"hard_linked", LinkElsewhere, kZeroWiped},
+    {"deleted", Delete, kOneWiped},
     {"replaced_with_a_locked_file", ReplaceWithALockedFile, "held by another"},
-    {"filled_with_junk", FillWithJunk, ""},
-    {"replaced_with_a_link", ReplaceWithALink, nullptr},
+    {"filled_with_junk", FillWithJunk, kOneWiped},
+    {"replaced_with_a_link", ReplaceWithALink, std::nullopt},
 };
 
 class TamperedSpareTest : public WholeFileWriterTest,
@@ -134,17 +155,18 @@ class TamperedSpareTest : public WholeFileWriterTest,
 TEST_P(TamperedSpareTest, NextWriteStillReplacesOnlyTheTarget) {
   Plant(store_, "zero");
   ASSERT_TRUE(Write("one"));
-  ASSERT_EQ(OnDisk(spare_), "");
+  ASSERT_EQ(OnDisk(spare_), std::string(4, '\0'));  // "zero", wiped
   const int held = GetParam().tamper(dir_.Path());
   EXPECT_TRUE(Write("two"));
   if (held >= 0) ::close(held);
 
   EXPECT_EQ(OnDisk(store_), "two");
-  if (GetParam().spare_after != nullptr) {
-    EXPECT_EQ(OnDisk(spare_), GetParam().spare_after);
+  if (GetParam().spare_after.has_value()) {
+    EXPECT_EQ(OnDisk(spare_), *GetParam().spare_after);
   }
   if (fs::exists(dir_ / "linked")) {
-    EXPECT_EQ(OnDisk(dir_ / "linked"), "");
+    // The spare it was linked to before it was let go: "zero", wiped.
+    EXPECT_EQ(OnDisk(dir_ / "linked"), std::string(4, '\0'));
     EXPECT_FALSE(SameFile("linked", "store"));
   }
   if (fs::exists(dir_ / "pointed")) {
