@@ -227,6 +227,28 @@ def error_lines(runs):
     return lines
 
 
+def paired_ratio_lines(runs):
+    """Program / peer within each round: the servers of one round ran within
+    a minute of each other, so a drift of the machine's speed between rounds
+    cancels out of these."""
+    lines = []
+    for kind, peer in (("query", "nginx"), ("query", "webdis"),
+                       ("publish", "webdis")):
+        rates = {}
+        for r in runs:
+            if r["kind"] == kind and r["server"] in ("program", peer):
+                rates.setdefault(r["run"], {})[r["server"]] = float(r["rps"])
+        ratios = [pair["program"] / pair[peer] for _, pair in
+                  sorted(rates.items(), key=lambda item: int(item[0]))
+                  if "program" in pair and pair.get(peer)]
+        if not ratios:
+            continue
+        each = ", ".join(f"{value:.2f}" for value in ratios)
+        lines.append(f"- {kind}, program / {peer}: {each}; median "
+                     f"{statistics.median(ratios):.2f}")
+    return lines
+
+
 def run_lines(runs):
     lines = ["| kind | server | round | req/s | p50 ms | p99 ms | server CPU "
              "| wrk CPU | other work |",
@@ -246,7 +268,10 @@ def command_table(runs_path, memory_path, machine_path, quick, out_path):
     table = markdown_table(speed_rows(runs) + memory_rows(memory))
     errors = "\n".join(error_lines(runs))
     quiet = "\n".join(quiet_lines(runs))
+    paired = "\n".join(paired_ratio_lines(runs))
     print(table)
+    print()
+    print(paired)
     print()
     print(quiet)
     print()
@@ -261,6 +286,11 @@ def command_table(runs_path, memory_path, machine_path, quick, out_path):
                 "from one run on one machine. Medians over the runs; wrk, "
                 "one thread, 50 connections, `Connection: close`, loopback.",
                 "", "## Machine", "", machine, "", "## Medians", "", table, "",
+                "## Ratios within each round", "",
+                "The same ratios taken round by round (program and peer run "
+                "within a minute of each other), so that a drift of the "
+                "machine's speed between rounds cancels out; the verdicts "
+                "above stay with the medians.", "", paired, "",
                 "## Quiet runs", "",
                 "Other work on this shared machine (builds, tests) can take "
                 "CPU time during a run; `bench/run` measures its share of "
