@@ -16,15 +16,17 @@ namespace board {
 // The multi-line log: green on black, growing at its end and scrolling with
 // it. Appends are gathered and put into the document on the next turn of the
 // event loop, and under a stream of requests at most once per
-// kFlushIntervalMs, so thousands of requests a second cost a few layouts
-// instead of one each, while every line still shows within a frame. The
-// newest kMaxLines lines are always kept; older ones go in batches.
+// kFlushIntervalMs, one frame of a 60 Hz screen: each update costs the
+// layout of the lines in view whatever it brings, so thousands of requests a
+// second cost sixty of those instead of thousands, and every line still shows
+// within a frame. The newest kMaxLines lines are always kept; older ones go
+// in batches.
 class LogBox : public QPlainTextEdit, public RequestLog {
  public:
   static constexpr int kMaxLines = 100000;
   static constexpr int kTrimBatch = 2000;
   static constexpr int kSliceLines = 64;
-  static constexpr int kFlushIntervalMs = 10;
+  static constexpr int kFlushIntervalMs = 16;
 
   explicit LogBox(QWidget* parent);
 
