@@ -50,6 +50,25 @@ class AcceptPaths : public LoopbackTest {
     }
   }
 
+  // A client whose request waits when the server next turns: after that one
+  // turn it must have its answer and the end of the stream, and the server
+  // must have raised enter, data and leave for it.
+  void ExpectAWaitingRequestServedInOneTurn(int port) {
+    UniqueFd client = Connect(port);
+    const Text address = AddressOf(client);
+    Write(client, kRequest);
+    WaitUntilTaken(client);
+    ASSERT_TRUE(TurnOnce(server_));
+    Received received;
+    ReadAvailable(client, received);
+    EXPECT_EQ(received.bytes, "answer");
+    EXPECT_TRUE(received.ended);
+    EXPECT_FALSE(received.reset);
+    EXPECT_EQ(EventsOf(address),
+              (std::vector<std::string>{
+                  "enter", "data:" + std::string(kRequest), "leave"}));
+  }
+
   std::vector<std::string> EventsOf(const Text& client) const {
     std::vector<std::string> events;
     for (const auto& [who, what] : seen_) {
@@ -65,20 +84,7 @@ class AcceptPaths : public LoopbackTest {
 
 TEST_F(AcceptPaths, ARequestWaitingAtTheAcceptIsAnsweredAndClosedInOneCall) {
   answer_ = true;
-  UniqueFd client = Connect(port_);
-  const Text address = AddressOf(client);
-  Write(client, kRequest);
-  WaitUntilTaken(client);
-  ASSERT_TRUE(TurnOnce(server_));
-
-  Received received;
-  ReadAvailable(client, received);
-  EXPECT_EQ(received.bytes, "answer");
-  EXPECT_TRUE(received.ended);
-  EXPECT_FALSE(received.reset);
-  EXPECT_EQ(EventsOf(address),
-            (std::vector<std::string>{"enter", "data:" + std::string(kRequest),
-                                      "leave"}));
+  ExpectAWaitingRequestServedInOneTurn(port_);
   EXPECT_EQ(server_.Clients().Count(), 0);
   // Nothing of it is left for the poller to report.
   EXPECT_FALSE(IsAwake(server_));
@@ -177,19 +183,7 @@ TEST_F(AcceptPaths, AMoveOfThePortOnEnterStillServesTheWaitingRequest) {
   answer_ = true;
   const int next = FreePort();
   onEnter_ = [&] { server_.SetPort(next); };
-  UniqueFd client = Connect(port_);
-  const Text address = AddressOf(client);
-  Write(client, kRequest);
-  WaitUntilTaken(client);
-  ASSERT_TRUE(TurnOnce(server_));
-  Received received;
-  ReadAvailable(client, received);
-  EXPECT_EQ(received.bytes, "answer");
-  EXPECT_TRUE(received.ended);
-  EXPECT_FALSE(received.reset);
-  EXPECT_EQ(EventsOf(address),
-            (std::vector<std::string>{"enter", "data:" + std::string(kRequest),
-                                      "leave"}));
+  ExpectAWaitingRequestServedInOneTurn(port_);
   EXPECT_TRUE(server_.IsListening());
   EXPECT_TRUE(Connect(next).IsValid());
 }
