@@ -76,13 +76,11 @@ void LogBox::Flush() {
   // The view answers every notice of the layout about a new size by laying
   // out the lines at its bottom again, so the notices are held back while
   // the update goes in by slices, and given once at the end.
-  const QPointer<LogBox> alive(this);
   QAbstractTextDocumentLayout* layout = document()->documentLayout();
   QTextCursor cursor(document());
   layout->blockSignals(true);
-  InsertBySlices(cursor, text);
-  if (alive) DropOldestLines();
-  if (!alive) return;  // the layout went with the box
+  // The work between slices destroyed the box, and the layout with it.
+  if (!InsertBySlices(cursor, text) || !DropOldestLines()) return;
   layout->blockSignals(false);
   emit layout->documentSizeChanged(layout->documentSize());
   emit layout->update();
@@ -90,14 +88,16 @@ void LogBox::Flush() {
   ensureCursorVisible();
 }
 
-// Returns early, touching nothing, when the work destroyed the box.
-void LogBox::InsertBySlices(QTextCursor& cursor, const QString& text) {
+// False, touching nothing more, when the work destroyed the box.
+bool LogBox::InsertBySlices(QTextCursor& cursor, const QString& text) {
   qsizetype from = 0;
-  do {
+  for (;;) {
     const qsizetype end = SliceEnd(text, from);
     InsertAtEnd(cursor, QStringView(text).sliced(from, end - from));
     from = end;
-  } while (from < text.size() && ServeBetweenSlices());
+    if (from >= text.size()) return true;
+    if (!ServeBetweenSlices()) return false;
+  }
 }
 
 // Inside an edit block a cursor moves without laying out the blocks it
@@ -114,14 +114,14 @@ void LogBox::InsertAtEnd(QTextCursor& cursor, QStringView text) {
 // kSliceLines at a time, with the work served between. Each removal is an
 // edit block of its own: in one with the append, the document would see a
 // change from its first character to its last and lay out all of it.
-// Returns early, touching nothing, when the work destroyed the box.
-void LogBox::DropOldestLines() {
+// False, touching nothing more, when the work destroyed the box.
+bool LogBox::DropOldestLines() {
   // One block more than the lines: the one after the last line end.
   const auto excess = [this] {
     return document()->blockCount() - 1 - kMaxLines;
   };
-  if (excess() <= kTrimBatch) return;
-  do {
+  if (excess() <= kTrimBatch) return true;
+  for (;;) {
     const int dropped = std::min(excess(), kSliceLines);
     const QTextBlock firstKept = document()->findBlockByNumber(dropped);
     QTextCursor oldest(document());
@@ -129,7 +129,9 @@ void LogBox::DropOldestLines() {
     oldest.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
     oldest.removeSelectedText();
     oldest.endEditBlock();
-  } while (excess() > 0 && ServeBetweenSlices());
+    if (excess() <= 0) return true;
+    if (!ServeBetweenSlices()) return false;
+  }
 }
 
 // Runs the work between slices; false when it destroyed the box.

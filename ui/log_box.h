@@ -47,9 +47,9 @@ class LogBox : public QPlainTextEdit, public RequestLog {
 
  private:
   void ScheduleFlush();
-  void InsertBySlices(QTextCursor& cursor, const QString& text);
+  bool InsertBySlices(QTextCursor& cursor, const QString& text);
   void InsertAtEnd(QTextCursor& cursor, QStringView text);
-  void DropOldestLines();
+  bool DropOldestLines();
   bool ServeBetweenSlices();
 
   QString pending_;
