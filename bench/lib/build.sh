@@ -11,15 +11,16 @@ check_tools() {
     die "missing ${missing[*]}; scripts/setup --bench installs them"
 }
 
-# Configures and builds the target message-board in the build directory
-# with the given CMake options.
+# Configures and builds message-board (and the targets named in
+# extra_targets) in the build directory with the given CMake options.
 build_program() {  # build dir, cmake options...
   local dir=$1
   shift
   note "== building message-board in $dir"
   cmake -S "$repo" -B "$dir" -G Ninja "$@" >"$bench_dir/cmake.log" 2>&1 ||
     { cat "$bench_dir/cmake.log" >&2; die "cmake failed"; }
-  cmake --build "$dir" --target message-board >"$bench_dir/build.log" 2>&1 ||
+  cmake --build "$dir" --target message-board ${extra_targets[@]+"${extra_targets[@]}"} \
+    >"$bench_dir/build.log" 2>&1 ||
     { tail -n 40 "$bench_dir/build.log" >&2; die "build failed"; }
 }
 

@@ -30,6 +30,25 @@ run_wrk_watched() {  # url, seconds, report file
     }'
 }
 
+# Runs latency-probe (its own client, timing every request) with wrk's
+# connections against url for the given seconds, with stall-probe watching
+# the CPUs meanwhile; prints the probe's line and then stall-probe's summed
+# over the CPUs: stalls of 1 ms or more, of 5 ms or more, the ms they took
+# and the longest.
+run_latency_probe() {  # url, seconds
+  local port path probe_pid stalls=$bench_dir/stalls.txt line
+  port=${1#http://127.0.0.1:}
+  port=${port%%/*}
+  path=/${1#http://127.0.0.1:*/}
+  "$stall_probe" "$2" >"$stalls" &
+  probe_pid=$!
+  line=$(on_client_cpus "$latency_probe" "$port" "$path" "$connections" "$2")
+  wait "$probe_pid"
+  printf '%s\t%s\n' "$line" "$(awk -F'\t' '$1 != "cpu" {
+      stalls += $4; long += $5; lost += $3; if ($6 > max) max = $6 }
+    END { printf "%d\t%d\t%.1f\t%.1f", stalls, long, lost, max }' "$stalls")"
+}
+
 # Runs wrk until `count` responses have arrived (or `seconds` have passed);
 # its report goes to the named file.
 run_wrk_count() {  # url, count, seconds, report file

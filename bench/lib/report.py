@@ -4,7 +4,9 @@
   report.py parse KIND SERVER RUN WRK_REPORT OTHER CLIENT SERVER >> runs.tsv
   report.py quiet RUNS_TSV COUNT    (exit 0 when each measurement has COUNT
                                      quiet runs)
-  report.py table RUNS_TSV MEMORY_TSV MACHINE_FILE [--quick] [--out FILE]
+  report.py describe-latency LATENCY_LINE
+  report.py table RUNS_TSV MEMORY_TSV LATENCY_TSV MACHINE_FILE [--quick]
+                  [--out FILE]
 
 OTHER is the share of all CPUs that other work on the machine took during
 the run; a run is quiet when it is at most QUIET_OTHER. CLIENT and SERVER
@@ -13,13 +15,21 @@ over the quiet runs of a measurement when it has at least three (or all its
 runs are quiet), otherwise over all its runs.
 """
 
+import os
 import re
 import statistics
 import sys
 
 RUN_FIELDS = ["kind", "server", "run", "requests", "seconds", "rps",
               "p50_ms", "p99_ms", "non2xx", "connect", "read", "write",
-              "timeout", "other", "client_cpu", "server_cpu"]
+              "timeout", "other", "client_cpu", "server_cpu", "mean_ms"]
+
+# A line of latency.tsv: the server and round, then latency-probe's fields,
+# then stall-probe's summed over the CPUs.
+LATENCY_FIELDS = ["server", "run", "requests", "seconds", "mean_ms", "p50_ms",
+                  "p99_ms", "p999_ms", "max_ms", "in_flight", "failed",
+                  "stalls", "long_stalls", "stall_ms", "longest_stall_ms"]
+CONNECTIONS = 50
 
 QUIET_OTHER = 0.10
 MEASUREMENTS = [("query", "program"), ("query", "nginx"), ("query", "webdis"),
@@ -35,8 +45,8 @@ def duration_ms(text):
 
 def parse_wrk(report):
     """The numbers of one wrk report, as a dict of RUN_FIELDS' values."""
-    found = {"p50_ms": "", "p99_ms": "", "non2xx": 0, "connect": 0,
-             "read": 0, "write": 0, "timeout": 0}
+    found = {"p50_ms": "", "p99_ms": "", "mean_ms": "", "non2xx": 0,
+             "connect": 0, "read": 0, "write": 0, "timeout": 0}
     total = re.search(r"(\d+) requests in ([\d.]+)(us|ms|s|m)", report)
     if not total:
         raise SystemExit("report.py: not a wrk report:\n" + report)
@@ -48,6 +58,9 @@ def parse_wrk(report):
         line = re.search(r"^\s+%s%%\s+(\S+)" % percent, report, re.M)
         if line:
             found[name] = round(duration_ms(line.group(1)), 3)
+    mean = re.search(r"^\s+Latency\s+(\S+)", report, re.M)
+    if mean:
+        found["mean_ms"] = round(duration_ms(mean.group(1)), 3)
     non2xx = re.search(r"Non-2xx or 3xx responses: (\d+)", report)
     if non2xx:
         found["non2xx"] = int(non2xx.group(1))
@@ -144,9 +157,33 @@ def speed_rows(runs):
     rows.append(["publish, req/s", number(p["program"]), "–",
                  number(p["webdis"]), "–", ratio(p["program"], p["webdis"]),
                  "≥ 1.5 × Webdis SET", verdict(ok)])
-    for field, label in (("p50_ms", "query p50 latency, ms"),
-                         ("p99_ms", "query p99 latency, ms")):
+    for field, label in (("p50_ms", "query p50 latency as wrk reports it, ms"),
+                         ("p99_ms", "query p99 latency as wrk reports it, ms")):
         m = {s: median_of(runs, "query", s, field)
+             for s in ("program", "nginx", "webdis")}
+        rows.append([label, number(m["program"], 2), number(m["nginx"], 2),
+                     number(m["webdis"], 2), ratio(m["program"], m["nginx"]),
+                     ratio(m["program"], m["webdis"]), "–",
+                     "not per request: see Latency" if field == "p99_ms"
+                     else ""])
+    return rows
+
+
+def latency_runs(latency, server):
+    return [r for r in latency if r["server"] == server]
+
+
+def latency_median(latency, server, field):
+    values = [float(r[field]) for r in latency_runs(latency, server)
+              if r[field] != ""]
+    return statistics.median(values) if values else None
+
+
+def latency_rows(latency):
+    rows = []
+    for field, label in (("p50_ms", "query p50 latency per request, ms"),
+                         ("p99_ms", "query p99 latency per request, ms")):
+        m = {s: latency_median(latency, s, field)
              for s in ("program", "nginx", "webdis")}
         target, ok = "–", None
         if field == "p99_ms":
@@ -157,6 +194,61 @@ def speed_rows(runs):
                      ratio(m["program"], m["webdis"]), target,
                      "" if target == "–" else verdict(ok)])
     return rows
+
+
+def describe_latency(r):
+    return (f"p50 {float(r['p50_ms']):.2f} ms, p99 {float(r['p99_ms']):.2f} "
+            f"ms, p99.9 {float(r['p999_ms']):.1f} ms, longest "
+            f"{float(r['max_ms']):.1f} ms; {int(r['requests']):,} requests, "
+            f"{float(r['in_flight']):.1f} in flight, {r['failed']} failed; "
+            f"CPU stalls of 5 ms or more: {r['long_stalls']}, longest "
+            f"{float(r['longest_stall_ms']):.1f} ms")
+
+
+def latency_lines(latency):
+    lines = []
+    for server in ("program", "nginx", "webdis"):
+        every = latency_runs(latency, server)
+        if not every:
+            continue
+        med = {f: latency_median(latency, server, f) for f in
+               ("p50_ms", "p99_ms", "p999_ms", "max_ms", "in_flight")}
+        failed = sum(int(r["failed"]) for r in every)
+        lines.append(
+            f"- {server}: p50 {med['p50_ms']:.2f} ms, p99 {med['p99_ms']:.2f} "
+            f"ms, p99.9 {med['p999_ms']:.1f} ms, longest {med['max_ms']:.1f} "
+            f"ms (medians of {len(every)} runs); {med['in_flight']:.1f} "
+            f"requests in flight of {CONNECTIONS}; {failed} failed")
+    return lines
+
+
+def wrk_in_flight_lines(runs):
+    """Little's law on wrk's own figures: its mean latency times its rate is
+    the requests it had in flight on average, which its connections bound."""
+    lines = []
+    for server in ("program", "nginx", "webdis"):
+        flights = [float(r["mean_ms"]) / 1000 * float(r["rps"])
+                   for r in runs_of(runs, "query", server) if r["mean_ms"]]
+        if flights:
+            each = ", ".join(f"{value:.0f}" for value in flights)
+            lines.append(f"- wrk, query / {server}: {each} requests in "
+                         f"flight by its figures, with {CONNECTIONS} "
+                         "connections")
+    return lines
+
+
+def stall_lines(latency):
+    seconds = sum(float(r["seconds"]) for r in latency)
+    if not seconds:
+        return []
+    long_stalls = sum(int(r["long_stalls"]) for r in latency)
+    lost = sum(float(r["stall_ms"]) for r in latency)
+    longest = max(float(r["longest_stall_ms"]) for r in latency)
+    return [f"- in {seconds:.0f} s of latency runs: {long_stalls / seconds:.1f} "
+            f"stalls of 5 ms or more per second (both CPUs together), "
+            f"{lost / seconds / 10 / (os.cpu_count() or 1):.1f}% of the CPUs' "
+            "time lost in stalls of "
+            f"1 ms or more, the longest {longest:.1f} ms"]
 
 
 def memory_rows(memory):
@@ -250,28 +342,81 @@ def paired_ratio_lines(runs):
 
 
 def run_lines(runs):
-    lines = ["| kind | server | round | req/s | p50 ms | p99 ms | server CPU "
-             "| wrk CPU | other work |",
-             "| --- | --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"]
+    lines = ["| kind | server | round | req/s | mean ms | p50 ms | p99 ms "
+             "| server CPU | wrk CPU | other work |",
+             "| --- | --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: "
+             "| ---: |"]
     for r in runs:
         lines.append(f"| {r['kind']} | {r['server']} | {r['run']} | "
-                     f"{float(r['rps']):,.0f} | {r['p50_ms']} | {r['p99_ms']} | "
+                     f"{float(r['rps']):,.0f} | {r['mean_ms']} | "
+                     f"{r['p50_ms']} | {r['p99_ms']} | "
                      f"{float(r['server_cpu']):.0%} | "
                      f"{float(r['client_cpu']):.0%} | "
                      f"{float(r['other']):.0%} |")
     return lines
 
 
-def command_table(runs_path, memory_path, machine_path, quick, out_path):
+def latency_run_lines(latency):
+    lines = ["| server | round | requests | mean ms | p50 ms | p99 ms "
+             "| p99.9 ms | longest ms | in flight | failed | stalls ≥ 5 ms "
+             "| longest stall ms |",
+             "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: "
+             "| ---: | ---: | ---: |"]
+    for r in latency:
+        lines.append(f"| {r['server']} | {r['run']} | "
+                     f"{int(r['requests']):,} | {r['mean_ms']} | "
+                     f"{r['p50_ms']} | {r['p99_ms']} | {r['p999_ms']} | "
+                     f"{r['max_ms']} | {r['in_flight']} | {r['failed']} | "
+                     f"{r['long_stalls']} | {r['longest_stall_ms']} |")
+    return lines
+
+
+LATENCY_TEXT = (
+    "wrk's latency figures are not the time each request took on this "
+    "machine. The plainest case is a run with one connection, where "
+    "requests cannot overlap: a trace of wrk's system calls (`strace -ttt`, "
+    "see `bench/README.md`) gave 0.12 ms on average from a request's write "
+    "to the read of its answer and 0.27 ms for p99, while wrk reported "
+    "0.67 ms and 19 ms for the same run. Little's law gives a check for "
+    "every run: wrk's mean latency times its rate is the number of "
+    "requests it had in flight on average, which its "
+    f"{CONNECTIONS} connections bound; where the first list below exceeds "
+    f"{CONNECTIONS}, wrk's figures cannot be times of requests. So "
+    "`bench/run` also times every request with its own client, "
+    "`latency-probe`, under the same load as wrk's (50 connections, each "
+    "sending one GET with `Connection: close` and connecting again once "
+    "the server has closed), each request timed with the monotonic clock "
+    "from its write to the end of its answer. Its requests in flight, from "
+    f"each connect to the end of its answer, come out just under "
+    f"{CONNECTIONS}: its times add up. The verdict on the p99 target is "
+    "taken from it.")
+
+STALL_TEXT = (
+    "The longest latencies come from the machine, not from the servers: "
+    "while `latency-probe` runs, `stall-probe` wakes a real-time thread on "
+    "each CPU every millisecond, and a wake-up that comes late means the "
+    "whole CPU stood still (on this virtual machine, taken by its host). "
+    "Every request in flight on a CPU that stands still waits it out.")
+
+
+def command_table(runs_path, memory_path, latency_path, machine_path, quick,
+                  out_path):
     runs = read_tsv(runs_path, RUN_FIELDS)
     memory = read_tsv(memory_path, ["label", "target", "answered", "rss_kib"])
-    table = markdown_table(speed_rows(runs) + memory_rows(memory))
+    latency = read_tsv(latency_path, LATENCY_FIELDS)
+    table = markdown_table(speed_rows(runs) + latency_rows(latency) +
+                           memory_rows(memory))
     errors = "\n".join(error_lines(runs))
     quiet = "\n".join(quiet_lines(runs))
     paired = "\n".join(paired_ratio_lines(runs))
+    per_request = "\n".join(latency_lines(latency) + stall_lines(latency))
+    in_flight = "\n".join(wrk_in_flight_lines(runs))
     print(table)
     print()
     print(paired)
+    print()
+    print(in_flight)
+    print(per_request)
     print()
     print(quiet)
     print()
@@ -301,8 +446,12 @@ def command_table(runs_path, memory_path, machine_path, quick, out_path):
                 "with redis-server) and of wrk is given as a share of one "
                 "core: a server near 100% is bound by its own work, wrk near "
                 "100% means the client is the limit.", "", quiet, "",
+                "## Latency", "", LATENCY_TEXT, "", in_flight, "",
+                "Per request, by `latency-probe`:", "", per_request, "",
+                STALL_TEXT, "",
                 "## Responses and errors", "", errors, "", "## Every run", ""]
     document += run_lines(runs)
+    document += ["", "## Every latency run", ""] + latency_run_lines(latency)
     with open(out_path, "w", encoding="utf-8") as out:
         out.write("\n".join(document) + "\n")
 
@@ -319,9 +468,13 @@ def main(argv):
         command_parse(*argv[2:])
     elif len(argv) == 4 and argv[1] == "quiet":
         command_quiet(argv[2], argv[3])
-    elif len(argv) >= 5 and argv[1] == "table":
+    elif len(argv) == 3 and argv[1] == "describe-latency":
+        fields = ["server", "run"] + argv[2].split("\t")
+        print(describe_latency(dict(zip(LATENCY_FIELDS, fields))))
+    elif len(argv) >= 6 and argv[1] == "table":
         out = argv[argv.index("--out") + 1] if "--out" in argv else None
-        command_table(argv[2], argv[3], argv[4], "--quick" in argv, out)
+        command_table(argv[2], argv[3], argv[4], argv[5], "--quick" in argv,
+                      out)
     else:
         raise SystemExit(__doc__)
 
