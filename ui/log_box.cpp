@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
@@ -84,8 +85,20 @@ void LogBox::Flush() {
   layout->blockSignals(false);
   emit layout->documentSizeChanged(layout->documentSize());
   emit layout->update();
-  setTextCursor(cursor);
-  ensureCursorVisible();
+  ShowEnd(cursor);
+}
+
+// Moved to the end by the caret alone, the view would lay out every line
+// between its old place and the new end, most of them never shown, to work
+// out how far it scrolls. With its updates held it jumps to the end at once;
+// the caret then needs only the lines in view, and the view is drawn afresh.
+void LogBox::ShowEnd(const QTextCursor& end) {
+  viewport()->setUpdatesEnabled(false);
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  // Brings the caret into view as well: wrapped lines not yet laid out
+  // count as one line in the scroll range, so the end may lie lower still.
+  setTextCursor(end);
+  viewport()->setUpdatesEnabled(true);
 }
 
 // False, touching nothing more, when the work destroyed the box.

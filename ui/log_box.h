@@ -51,6 +51,7 @@ class LogBox : public QPlainTextEdit, public RequestLog {
   void InsertAtEnd(QTextCursor& cursor, QStringView text);
   bool DropOldestLines();
   bool ServeBetweenSlices();
+  void ShowEnd(const QTextCursor& end);
 
   QString pending_;
   QElapsedTimer sinceFlush_;

@@ -21,6 +21,7 @@ class LogBoxTest : public QObject {
   void crLfIsOneLineBreak();
   void emptyAppendMovesCaretToTheEnd();
   void appendsShowWithinOneFrame();
+  void followsTheNewestLine_data();
   void followsTheNewestLine();
   void keepsOnlyTheNewestLines();
   void servesOtherWorkBetweenSlices();
@@ -106,12 +107,26 @@ void LogBoxTest::appendsShowWithinOneFrame() {
            QStringLiteral("127.0.0.1:5000 : line 999"));
 }
 
+void LogBoxTest::followsTheNewestLine_data() {
+  QTest::addColumn<QString>("line");
+  QTest::newRow("short lines") << QStringLiteral("x\r\n");
+  // Each wraps to several rows in the box, more than the scroll range
+  // counts for a line not yet laid out.
+  QTest::newRow("wrapping lines")
+      << QString(QStringLiteral("127.0.0.1:5000 wrapping ")).repeated(8) +
+             QStringLiteral("\r\n");
+}
+
 void LogBoxTest::followsTheNewestLine() {
-  for (int i = 0; i < 200; ++i) box_->AppendText(QStringLiteral("x\r\n"));
-  TurnLoop();
-  QScrollBar* bar = box_->verticalScrollBar();
-  QVERIFY(bar->maximum() > 0);
-  QCOMPARE(bar->value(), bar->maximum());
+  QFETCH(QString, line);
+  for (int burst = 0; burst < 3; ++burst) {
+    for (int i = 0; i < 200; ++i) box_->AppendText(line);
+    TurnLoop();
+    QScrollBar* bar = box_->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(box_->viewport()->rect().contains(box_->cursorRect()));
+  }
 }
 
 void LogBoxTest::keepsOnlyTheNewestLines() {
