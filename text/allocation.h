@@ -24,6 +24,13 @@ void SetFatalErrorHandler(FatalErrorHandler handler);
 // Reports "分配 %d 字节内存失败!" with the size that could not be had.
 [[noreturn]] void ReportAllocationFailure(std::size_t bytes);
 
+// Blocks of kLargeBlockBytes and more (a long message and the answers built
+// from it) go back to the system as soon as they are freed. Left to itself,
+// the C library's heap raises that bound to the largest block freed so far,
+// and then keeps tens of megabytes after a few long answers, for good.
+inline constexpr std::size_t kLargeBlockBytes = 1 << 20;
+void KeepLargeBlocksOutOfTheHeap();
+
 // Every Text, ByteSeq and TextList allocates through this allocator, so a
 // failed allocation always ends in the one fatal report instead of an
 // exception escaping into the event loop.

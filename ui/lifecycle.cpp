@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "text/allocation.h"
 #include "text/run_directory.h"
 #include "ui/centring.h"
 #include "ui/control_operations.h"
@@ -60,6 +61,7 @@ int RunProgram(int argc, char* argv[]) { return RunProgram(argc, argv, {}); }
 int RunProgram(int argc, char* argv[],
                const std::function<void(MainWindow&)>& afterShown) {
   InstallFatalErrorReport();
+  KeepLargeBlocksOutOfTheHeap();
   EnterRunDirectory();
   TerminationSignals terminationSignals;
   QApplication application(argc, argv);
