@@ -31,11 +31,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "net/unique_fd.h"
 
 namespace {
 
@@ -48,35 +49,8 @@ std::int64_t NowNs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// A socket descriptor that closes itself.
-class Socket {
- public:
-  Socket() = default;
-  explicit Socket(int fd) : fd_(fd) {}
-  Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Socket& operator=(Socket&& other) noexcept {
-    if (this != &other) {
-      Close();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  ~Socket() { Close(); }
-
-  int fd() const { return fd_; }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
-
 struct Exchange {
-  Socket socket;
+  board::UniqueFd socket;
   std::int64_t connectedAt = 0;  // when connect was called
   std::int64_t writtenAt = 0;    // 0 until the request is written
   std::string answer;
@@ -100,14 +74,14 @@ class Load {
     address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   }
 
-  bool Ok() const { return epoll_.fd() >= 0; }
+  bool Ok() const { return epoll_.Get() >= 0; }
 
   Results Run(std::int64_t durationNs) {
     for (std::size_t i = 0; i < exchanges_.size(); ++i) Connect(i);
     const std::int64_t end = NowNs() + durationNs;
     std::array<epoll_event, 64> events{};
     while (NowNs() < end) {
-      const int ready = ::epoll_wait(epoll_.fd(), events.data(),
+      const int ready = ::epoll_wait(epoll_.Get(), events.data(),
                                      static_cast<int>(events.size()), 100);
       for (int k = 0; k < ready; ++k) {
         Serve(events[static_cast<std::size_t>(k)].data.u32,
@@ -121,11 +95,12 @@ class Load {
   void Connect(std::size_t i) {
     Exchange& x = exchanges_[i];
     x = Exchange{};
-    x.socket = Socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+    x.socket =
+        board::UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
     const int one = 1;
-    ::setsockopt(x.socket.fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::setsockopt(x.socket.Get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     x.connectedAt = NowNs();
-    if (::connect(x.socket.fd(), reinterpret_cast<const sockaddr*>(&address_),
+    if (::connect(x.socket.Get(), reinterpret_cast<const sockaddr*>(&address_),
                   sizeof address_) != 0 &&
         errno != EINPROGRESS) {
       ++results_.failed;
@@ -137,7 +112,7 @@ class Load {
     epoll_event event{};
     event.events = events;
     event.data.u32 = static_cast<std::uint32_t>(i);
-    ::epoll_ctl(epoll_.fd(), op, exchanges_[i].socket.fd(), &event);
+    ::epoll_ctl(epoll_.Get(), op, exchanges_[i].socket.Get(), &event);
   }
 
   void Serve(std::size_t i, std::uint32_t events) {
@@ -145,7 +120,7 @@ class Load {
     if (x.writtenAt == 0) {
       if (events & (EPOLLERR | EPOLLHUP)) return Fail(i);
       x.writtenAt = NowNs();
-      if (::send(x.socket.fd(), request_.data(), request_.size(),
+      if (::send(x.socket.Get(), request_.data(), request_.size(),
                  MSG_NOSIGNAL) != static_cast<ssize_t>(request_.size())) {
         return Fail(i);
       }
@@ -159,7 +134,7 @@ class Load {
     std::array<char, 4096> buffer{};
     for (;;) {
       const ssize_t got =
-          ::recv(x.socket.fd(), buffer.data(), buffer.size(), 0);
+          ::recv(x.socket.Get(), buffer.data(), buffer.size(), 0);
       if (got > 0) {
         if (x.answer.size() < 64) x.answer.append(buffer.data(), got);
         continue;
@@ -187,7 +162,7 @@ class Load {
   std::string request_;
   sockaddr_in address_{};
   std::vector<Exchange> exchanges_;
-  Socket epoll_;
+  board::UniqueFd epoll_;
   Results results_;
 };
 
