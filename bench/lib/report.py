@@ -141,6 +141,15 @@ def verdict(ok):
     return "met" if ok else "NOT met"
 
 
+def latency_row(label, medians, target, result):
+    """A row of one latency measure: the three servers' medians in ms and
+    the program's ratios to the other two."""
+    m = medians
+    return [label, number(m["program"], 2), number(m["nginx"], 2),
+            number(m["webdis"], 2), ratio(m["program"], m["nginx"]),
+            ratio(m["program"], m["webdis"]), target, result]
+
+
 def speed_rows(runs):
     rows = []
     q = {s: median_of(runs, "query", s, "rps")
@@ -161,11 +170,9 @@ def speed_rows(runs):
                          ("p99_ms", "query p99 latency as wrk reports it, ms")):
         m = {s: median_of(runs, "query", s, field)
              for s in ("program", "nginx", "webdis")}
-        rows.append([label, number(m["program"], 2), number(m["nginx"], 2),
-                     number(m["webdis"], 2), ratio(m["program"], m["nginx"]),
-                     ratio(m["program"], m["webdis"]), "–",
-                     "not per request: see Latency" if field == "p99_ms"
-                     else ""])
+        rows.append(latency_row(label, m, "–",
+                                "not per request: see Latency"
+                                if field == "p99_ms" else ""))
     return rows
 
 
@@ -189,10 +196,8 @@ def latency_rows(latency):
         if field == "p99_ms":
             target = "≤ 5 ms"
             ok = None if m["program"] is None else m["program"] <= 5.0
-        rows.append([label, number(m["program"], 2), number(m["nginx"], 2),
-                     number(m["webdis"], 2), ratio(m["program"], m["nginx"]),
-                     ratio(m["program"], m["webdis"]), target,
-                     "" if target == "–" else verdict(ok)])
+        rows.append(latency_row(label, m, target,
+                                "" if target == "–" else verdict(ok)))
     return rows
 
 
