@@ -44,7 +44,7 @@ run_latency_probe() {  # url, seconds
   probe_pid=$!
   line=$(on_client_cpus "$latency_probe" "$port" "$path" "$connections" "$2")
   wait "$probe_pid"
-  printf '%s\t%s\n' "$line" "$(awk -F'\t' '$1 != "cpu" {
+  printf '%s\t%s\n' "$line" "$(awk -F'\t' '{
       stalls += $4; long += $5; lost += $3; if ($6 > max) max = $6 }
     END { printf "%d\t%d\t%.1f\t%.1f", stalls, long, lost, max }' "$stalls")"
 }

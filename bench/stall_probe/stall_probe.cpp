@@ -11,14 +11,11 @@
 //
 // Prints one line per CPU, tab-separated: the CPU, the seconds probed, the
 // milliseconds lost in stalls of 1 ms or more, the number of those stalls
-// and of stalls of 5 ms or more, and the longest stall in milliseconds; then
-// a line "cpu" with the CPU seconds the probe itself used, so that a caller
-// can tell its share from other work.
+// and of stalls of 5 ms or more, and the longest stall in milliseconds.
 
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
-#include <sys/time.h>
 #include <time.h>
 
 #include <algorithm>
@@ -121,10 +118,5 @@ int main(int argc, char** argv) {
                 static_cast<double>(s.lostNs) / 1e6, s.count, s.longCount,
                 static_cast<double>(s.longestNs) / 1e6);
   }
-  rusage used{};
-  ::getrusage(RUSAGE_SELF, &used);
-  std::printf("cpu\t%.3f\n",
-              static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
-                  (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6);
   return 0;
 }
