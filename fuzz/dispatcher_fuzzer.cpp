@@ -41,10 +41,10 @@ class Server : public RequestServer {
 
   Text GetClient() override { return "127.0.0.1:40000"; }
   ByteSeq GetData() override { return data; }
-  bool SendData(const Text& client, const ByteSeq& response) override {
+  bool SendData(const Text& client, const BytePieces& response) override {
     FUZZ_CHECK(client.View() == "127.0.0.1:40000");
     FUZZ_CHECK(closes == 0);
-    CheckResponse(response.View());
+    CheckResponse(response.Join().View());
     ++sends;
     return true;
   }

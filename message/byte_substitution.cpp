@@ -10,30 +10,34 @@ namespace board {
 ByteSeq ReplaceBytes(const ByteSeq& source, const ByteSeq& pattern,
                      const ByteSeq& replacement, std::optional<int> start,
                      std::optional<int> count) {
+  return ReplaceBytesInPieces(source, pattern, replacement, start, count)
+      .Join();
+}
+
+BytePieces ReplaceBytesInPieces(const ByteSeq& source, const ByteSeq& pattern,
+                                const ByteSeq& replacement,
+                                std::optional<int> start,
+                                std::optional<int> count) {
   if (source.IsEmpty() || pattern.IsEmpty()) return {};
   std::vector<int> positions;
   const int found = FindAllBytes(source, pattern, positions, start.value_or(1));
-  if (found == 0) return source;
   const int replacements = !count || *count > found ? found : *count;
-  if (replacements <= 0) return source;
+  if (replacements <= 0) return BytePieces(source);
 
   // Every occurrence was located in the unchanged source, so splicing them in
-  // turn (each moved by the growth of those before it) is the same as copying
+  // turn (each moved by the growth of those before it) is the same as taking
   // the source once with the replacement put in at each position; this does
   // the latter, which stays linear however many occurrences there are.
   const std::string_view bytes = source.View();
-  const std::size_t patternSize = pattern.Size();
-  ByteSeq result;
-  result.Reserve(bytes.size() +
-                 static_cast<std::size_t>(replacements) * replacement.Size());
+  BytePieces result;
   std::size_t copied = 0;
   for (int i = 0; i < replacements; ++i) {
     const auto at = static_cast<std::size_t>(positions[i] - 1);
-    result.Append(bytes.substr(copied, at - copied));
+    result.Append(ByteSeq(bytes.substr(copied, at - copied)));
     result.Append(replacement);
-    copied = at + patternSize;
+    copied = at + pattern.Size();
   }
-  result.Append(bytes.substr(copied));
+  result.Append(ByteSeq(bytes.substr(copied)));
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "text/byte_pieces.h"
 #include "text/byte_seq.h"
 
 namespace board {
@@ -13,6 +14,12 @@ ByteSeq ReplaceBytes(const ByteSeq& source, const ByteSeq& pattern,
                      const ByteSeq& replacement,
                      std::optional<int> start = std::nullopt,
                      std::optional<int> count = std::nullopt);
+// The same replacement, kept as the pieces it is made of: the replacement's
+// bytes are shared wherever they go in, not copied.
+BytePieces ReplaceBytesInPieces(const ByteSeq& source, const ByteSeq& pattern,
+                                const ByteSeq& replacement,
+                                std::optional<int> start = std::nullopt,
+                                std::optional<int> count = std::nullopt);
 int FindAllBytes(const ByteSeq& source, const ByteSeq& pattern,
                  std::vector<int>& positions,
                  std::optional<int> start = std::nullopt);

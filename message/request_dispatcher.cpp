@@ -101,13 +101,14 @@ ByteSeq RequestDispatcher::Query(const Text& client) {
 
 // The length goes in as text first; the body goes in as bytes after the
 // placeholder was found, so zero bytes, "[len]" or "[data]" inside it reach
-// the client unchanged.
+// the client unchanged. The response stays in pieces: a stored message of
+// any length goes out from the one copy the store holds.
 void RequestDispatcher::Respond(const Text& client, const ByteSeq& body) {
   const Text head = ReplaceText(
       ResponseTemplate(), literals::kLengthPlaceholder,
       IntToText(BytesLength(body)), std::nullopt, std::nullopt, true);
-  server_.SendData(client,
-                   ReplaceBytes(TextToBytes(head), BodyPlaceholder(), body));
+  server_.SendData(
+      client, ReplaceBytesInPieces(TextToBytes(head), BodyPlaceholder(), body));
   // The response says "Connection: close", so it is the last thing sent on
   // the connection; a client that reads until the server closes would
   // otherwise wait forever.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/byte_pieces.h"
 #include "text/byte_seq.h"
 #include "text/text.h"
 
@@ -12,7 +13,8 @@ class RequestServer {
   // The client and the bytes of the arrival in progress.
   virtual Text GetClient() = 0;
   virtual ByteSeq GetData() = 0;
-  virtual bool SendData(const Text& client, const ByteSeq& data) = 0;
+  // The pieces go out in order as one sequence of bytes.
+  virtual bool SendData(const Text& client, const BytePieces& data) = 0;
   // Ends the connection once everything sent to it has gone out.
   virtual void CloseAfterSend(const Text& client) = 0;
 };

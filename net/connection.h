@@ -11,6 +11,8 @@ namespace board {
 
 // Everything the server keeps for one accepted connection.
 struct Connection {
+  explicit Connection(OutputBudget& budget) : output(budget) {}
+
   enum class Stage {
     kOpen,      // arrivals are handed on
     kClosing,   // asked to close once its output is sent; arrivals dropped
@@ -24,15 +26,21 @@ struct Connection {
   Text address;
   Stage stage = Stage::kOpen;
   OutputQueue output;
+  // When the kernel last took bytes of the output, or when the output began
+  // to be kept: the connection that went longest without is shed first.
+  std::int64_t outputMovedAt = 0;
   RequestLineJoiner joiner;
   // A send failed or the output overflowed: to be closed as a reset.
   bool broken = false;
   // The kernel holds back the last bytes sent by a handler, to go out with
   // the FIN when the handler closes the connection, or else once it returns.
   bool holdingBytes = false;
-  // In the epoll set. A connection answered and closed right after it was
-  // accepted never enters it.
-  bool polled = false;
+  // Which of the server's two pollers watches it: one whose output waits for
+  // the peer to read is watched apart from those that wait for requests, so
+  // slow readers never stand in the way of new arrivals. A connection
+  // answered and closed right after it was accepted is never watched.
+  enum class Watcher { kNone, kArrivals, kOutput };
+  Watcher watchedBy = Watcher::kNone;
   unsigned watchedFor = 0;  // Interest bits given to the poller
   // When the kept start of the request line is handed on regardless.
   std::int64_t lineDeadline = 0;

@@ -90,12 +90,18 @@ Text MessageServer::GetClient() const { return impl_->CurrentClient(); }
 
 bool MessageServer::SendData(const Text& client, const ByteSeq& data,
                              int waitSeconds) {
-  return impl_->Core().Send(client, data.View(), waitSeconds);
+  return impl_->Core().Send(client, BytePieces(data), waitSeconds);
 }
 
 bool MessageServer::SendData(const Text& client, const Text& data,
                              int waitSeconds) {
-  return impl_->Core().Send(client, data.View(), waitSeconds);
+  return impl_->Core().Send(client, BytePieces(ByteSeq(data.View())),
+                            waitSeconds);
+}
+
+bool MessageServer::SendData(const Text& client, const BytePieces& data,
+                             int waitSeconds) {
+  return impl_->Core().Send(client, data, waitSeconds);
 }
 
 void MessageServer::CloseAfterSend(const Text& client) {

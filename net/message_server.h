@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "net/client_table.h"
+#include "text/byte_pieces.h"
 #include "text/byte_seq.h"
 #include "text/text.h"
 
@@ -39,6 +40,10 @@ class MessageServer {
   // and sent when the socket becomes writable.
   bool SendData(const Text& client, const ByteSeq& data, int waitSeconds = -1);
   bool SendData(const Text& client, const Text& data, int waitSeconds = -1);
+  // The pieces go out in order as one sequence; long pieces are kept shared,
+  // not copied, while they wait for a slow reader.
+  bool SendData(const Text& client, const BytePieces& data,
+                int waitSeconds = -1);
   // Once everything queued for client is sent, ends the connection.
   void CloseAfterSend(const Text& client);
 

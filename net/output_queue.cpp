@@ -4,25 +4,55 @@
 
 namespace board {
 
-void OutputQueue::Append(std::string_view bytes) {
-  if (bytes.empty()) return;
-  const bool join = head_ < chunks_.size() &&
-                    chunks_.back().Size() < kJoinBelow &&
-                    bytes.size() < kJoinBelow;
-  if (join) {
-    chunks_.back().Append(bytes);
-  } else {
-    chunks_.emplace_back(bytes);
+void OutputQueue::Append(const BytePieces& data, std::size_t skip) {
+  for (const ByteSeq& piece : data.Pieces()) {
+    if (skip >= piece.Size()) {
+      skip -= piece.Size();
+      continue;
+    }
+    AppendPiece(piece, skip);
+    skip = 0;
   }
-  size_ += bytes.size();
+}
+
+std::size_t OutputQueue::CostOf(const BytePieces& data,
+                                std::size_t skip) const {
+  std::size_t cost = 0;
+  for (const ByteSeq& piece : data.Pieces()) {
+    if (skip >= piece.Size()) {
+      skip -= piece.Size();
+      continue;
+    }
+    const std::size_t rest = piece.Size() - skip;
+    cost += rest < kShareFrom ? rest : budget_.CostOfShared(piece);
+    skip = 0;
+  }
+  return cost;
+}
+
+void OutputQueue::AppendPiece(const ByteSeq& piece, std::size_t from) {
+  const std::string_view rest = piece.View().substr(from);
+  size_ += rest.size();
+  if (rest.size() >= kShareFrom) {
+    chunks_.push_back({piece, from, true});
+    budget_.HoldShared(piece);
+    return;
+  }
+  budget_.HoldOwn(rest.size());
+  const bool join = head_ < chunks_.size() && !chunks_.back().shared &&
+                    chunks_.back().bytes.Size() < kJoinBelow;
+  if (join) {
+    chunks_.back().bytes.Append(rest);
+  } else {
+    chunks_.push_back({ByteSeq(rest), 0, false});
+  }
 }
 
 std::size_t OutputQueue::Front(std::span<std::string_view> pieces) const {
   std::size_t filled = 0;
   for (std::size_t i = head_; i < chunks_.size(); ++i) {
     if (filled == pieces.size()) break;
-    const std::size_t skip = filled == 0 ? headOffset_ : 0;
-    pieces[filled++] = chunks_[i].View().substr(skip);
+    pieces[filled++] = chunks_[i].bytes.View().substr(chunks_[i].sent);
   }
   return filled;
 }
@@ -31,16 +61,25 @@ void OutputQueue::Consume(std::size_t count) {
   count = std::min(count, size_);
   size_ -= count;
   while (count > 0) {
-    const std::size_t left = chunks_[head_].Size() - headOffset_;
-    if (count < left) {
-      headOffset_ += count;
-      break;
-    }
-    count -= left;
-    chunks_[head_++] = ByteSeq();
-    headOffset_ = 0;
+    Chunk& chunk = chunks_[head_];
+    const std::size_t taken = std::min(count, chunk.bytes.Size() - chunk.sent);
+    chunk.sent += taken;
+    count -= taken;
+    if (!chunk.shared) budget_.ReleaseOwn(taken);
+    if (chunk.sent < chunk.bytes.Size()) break;
+    ReleaseChunk(chunk);
+    ++head_;
   }
   DropSentChunks();
+}
+
+void OutputQueue::ReleaseChunk(Chunk& chunk) {
+  if (chunk.shared) {
+    budget_.ReleaseShared(chunk.bytes);
+  } else {
+    budget_.ReleaseOwn(chunk.bytes.Size() - chunk.sent);
+  }
+  chunk = Chunk();
 }
 
 void OutputQueue::DropSentChunks() {
@@ -56,9 +95,9 @@ void OutputQueue::DropSentChunks() {
 }
 
 void OutputQueue::Clear() {
+  for (std::size_t i = head_; i < chunks_.size(); ++i) ReleaseChunk(chunks_[i]);
   chunks_.clear();
   head_ = 0;
-  headOffset_ = 0;
   size_ = 0;
 }
 

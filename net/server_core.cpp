@@ -40,8 +40,14 @@ std::int64_t WithSlack(std::int64_t moment) {
 ServerCore::ServerCore(ServerEvents& events)
     : events_(events), spare_(OpenSpareDescriptor()), scratch_(kScratchSize) {
   if (timer_.IsValid()) {
-    poller_.Watch(timer_.Descriptor(), kWatchReadable,
-                  TagOf(timer_.Descriptor(), 0));
+    arrivals_.Watch(timer_.Descriptor(), kWatchReadable,
+                    TagOf(timer_.Descriptor(), 0));
+  }
+  // Without it no output could ever be kept; Rewatch then finds the socket
+  // impossible to watch and closes it.
+  if (output_.IsValid()) {
+    arrivals_.Watch(output_.Descriptor(), kWatchReadable,
+                    TagOf(output_.Descriptor(), 0));
   }
 }
 
@@ -53,15 +59,15 @@ ServerCore::~ServerCore() {
 
 bool ServerCore::StartListening(std::uint16_t port) {
   if (listener_.IsValid()) {
-    if (!acceptPaused_) poller_.Forget(listener_.Get());
+    if (!acceptPaused_) arrivals_.Forget(listener_.Get());
     listener_.Reset();
   }
   acceptPaused_ = false;
   descriptorLimit_ = OpenFileLimit();
-  if (poller_.IsValid()) {
+  if (arrivals_.IsValid()) {
     listener_ = OpenListener(port);
-    if (listener_.IsValid() && !poller_.Watch(listener_.Get(), kWatchReadable,
-                                              TagOf(listener_.Get(), 0))) {
+    if (listener_.IsValid() && !arrivals_.Watch(listener_.Get(), kWatchReadable,
+                                                TagOf(listener_.Get(), 0))) {
       listener_.Reset();
     }
   }
@@ -84,15 +90,24 @@ bool ServerCore::HandleReadiness() {
   // saves turns of the caller's loop, and the bound leaves that loop's own
   // work (its timers, drawing) waiting no longer than a moment.
   const std::int64_t end = MonotonicNow() + kTurnBudget;
+  outputReady_ = false;
+  if (!HandleBatches(arrivals_, end)) return false;
+  // Kept output goes on in the time the arrivals left, so that a fresh
+  // client is served first however many slow readers wait.
+  if (outputReady_ && !HandleBatches(output_, end)) return false;
+  inTurn_ = false;
+  UpdateTimer();
+  return true;
+}
+
+bool ServerCore::HandleBatches(Poller& poller, std::int64_t end) {
   for (int batch = 0; batch < kMaxBatchesPerCall; ++batch) {
-    const std::span<const Readiness> ready = poller_.TakeReady();
+    const std::span<const Readiness> ready = poller.TakeReady();
     for (const Readiness& one : ready) {
       if (!Dispatch(one) || !Settle()) return false;
     }
     if (ready.empty() || MonotonicNow() >= end) break;
   }
-  inTurn_ = false;
-  UpdateTimer();
   return true;
 }
 
@@ -101,6 +116,10 @@ bool ServerCore::Dispatch(const Readiness& ready) {
   const std::uint32_t serial = SerialOfTag(ready.tag);
   if (serial == 0) {
     if (socket == timer_.Descriptor()) return OnTimer();
+    if (socket == output_.Descriptor()) {
+      outputReady_ = true;
+      return true;
+    }
     if (socket == listener_.Get() && !acceptPaused_) return OnAcceptReady();
     return true;
   }
@@ -162,7 +181,7 @@ bool ServerCore::IntoTheReserve(int socket) {
 }
 
 bool ServerCore::Adopt(AcceptResult&& accepted) {
-  auto connection = std::make_unique<Connection>();
+  auto connection = std::make_unique<Connection>(budget_);
   const int socket = accepted.socket.Get();
   connection->socket = std::move(accepted.socket);
   if (++lastSerial_ == 0) lastSerial_ = 1;
@@ -277,7 +296,7 @@ bool ServerCore::EndOfStream(const ConnectionId& id, bool reset) {
 }
 
 bool ServerCore::Flush(Connection& connection) {
-  std::array<std::string_view, 16> pieces{};
+  std::array<std::string_view, kMaxPiecesPerSend> pieces{};
   while (!connection.output.IsEmpty()) {
     const std::size_t count = connection.output.Front(pieces);
     const SendResult result =
@@ -292,6 +311,7 @@ bool ServerCore::Flush(Connection& connection) {
       return CloseWithLeave(connection);
     }
     connection.output.Consume(result.sent);
+    if (result.sent > 0) connection.outputMovedAt = MonotonicNow();
     if (result.sent == 0 || result.status == SendStatus::kPartial) break;
   }
   if (!connection.output.IsEmpty()) return true;
@@ -405,42 +425,79 @@ void ServerCore::Release(Connection& connection) {
   slots_[socket].reset();
 }
 
-bool ServerCore::Send(const Text& client, std::string_view data,
+bool ServerCore::Send(const Text& client, const BytePieces& data,
                       int waitSeconds) {
   if (client.IsEmpty()) return false;
   const ClientEntry* entry = table_.FindByAddress(client);
   if (entry == nullptr) return false;
-  if (data.empty()) return true;
+  if (data.IsEmpty()) return true;
   Connection& connection = *slots_[entry->socket];
   if (!connection.AcceptsOutput()) return false;
   const int socket = connection.socket.Get();
   if (waitSeconds >= 0 && !WaitWritable(socket, waitSeconds)) return false;
+  if (!connection.output.IsEmpty()) return Keep(connection, data, 0);
 
-  std::string_view rest = data;
-  if (connection.output.IsEmpty()) {
-    // A handler that answers usually closes next: the kernel then sends the
-    // answer and the FIN in one segment, one packet less for both ends. The
-    // bytes are held no longer than until the handler returns.
-    const bool hold = inTurn_;
-    const SendResult result = SendPieces(socket, std::span(&data, 1), hold);
-    if (hold && result.sent > 0) {
-      connection.holdingBytes = true;
-      AskToSettle(connection);
-    }
-    if (result.status == SendStatus::kAll) return true;
-    if (result.status == SendStatus::kFailed) {
-      MarkBroken(connection);
-      return false;
-    }
-    rest = data.substr(result.sent);
+  // A handler that answers usually closes next: the kernel then sends the
+  // answer and the FIN in one segment, one packet less for both ends. The
+  // bytes are held no longer than until the handler returns.
+  const bool hold = inTurn_;
+  std::array<std::string_view, kMaxPiecesPerSend> views{};
+  const std::span<const ByteSeq> pieces = data.Pieces();
+  const std::size_t count = std::min(pieces.size(), views.size());
+  for (std::size_t i = 0; i < count; ++i) views[i] = pieces[i].View();
+  const SendResult result =
+      SendPieces(socket, std::span(views.data(), count), hold);
+  if (hold && result.sent > 0) {
+    connection.holdingBytes = true;
+    AskToSettle(connection);
   }
-  if (connection.output.Size() + rest.size() > kMaxKeptOutput) {
+  if (result.status == SendStatus::kFailed) {
     MarkBroken(connection);
     return false;
   }
-  connection.output.Append(rest);
+  if (result.sent == data.Size()) return true;
+  return Keep(connection, data, result.sent);
+}
+
+// What the kernel did not take waits in the connection's queue, which shares
+// long pieces instead of copying them.
+bool ServerCore::Keep(Connection& connection, const BytePieces& data,
+                      std::size_t sent) {
+  if (connection.output.Size() + (data.Size() - sent) > kMaxKeptOutput) {
+    MarkBroken(connection);
+    return false;
+  }
+  MakeRoom(connection.output.CostOf(data, sent), connection);
+  if (connection.output.IsEmpty()) connection.outputMovedAt = MonotonicNow();
+  connection.output.Append(data, sent);
   Rewatch(connection);
   return true;
+}
+
+// Sheds the connections whose output has waited longest without the kernel
+// taking any of it (a reader that stopped reading before one that reads
+// slowly), the larger first among equals, until the new answer fits with room
+// to spare. The connection being answered is never shed, and nothing is
+// logged: the log is for requests.
+void ServerCore::MakeRoom(std::size_t cost, const Connection& spared) {
+  if (budget_.Held() + cost <= budget_.Limit()) return;
+  std::vector<Connection*> holders;
+  for (const auto& slot : slots_) {
+    if (slot != nullptr && slot.get() != &spared && !slot->output.IsEmpty()) {
+      holders.push_back(slot.get());
+    }
+  }
+  std::sort(holders.begin(), holders.end(),
+            [](const Connection* a, const Connection* b) {
+              if (a->outputMovedAt != b->outputMovedAt) {
+                return a->outputMovedAt < b->outputMovedAt;
+              }
+              return a->output.Size() > b->output.Size();
+            });
+  for (Connection* holder : holders) {
+    if (budget_.Held() + cost <= kShedDownTo) break;
+    MarkBroken(*holder);
+  }
 }
 
 void ServerCore::CloseAfterSend(const Text& client) {
@@ -476,24 +533,38 @@ void ServerCore::KeepLineUntil(Connection& connection, std::int64_t moment) {
 
 void ServerCore::Rewatch(Connection& connection) {
   if (!clientsWatched_) return;
+  const bool keepsOutput = !connection.output.IsEmpty();
+  const Connection::Watcher watcher = keepsOutput
+                                          ? Connection::Watcher::kOutput
+                                          : Connection::Watcher::kArrivals;
   unsigned wanted = connection.stage == Connection::Stage::kDraining
                         ? kWatchNothing
                         : kWatchReadable;
-  if (!connection.output.IsEmpty()) wanted |= kWatchWritable;
+  if (keepsOutput) wanted |= kWatchWritable;
   const int socket = connection.socket.Get();
   const std::uint64_t tag = TagOf(socket, connection.serial);
-  if (!connection.polled) {
-    if (!poller_.Watch(socket, wanted, tag)) {
-      // Nothing would ever be heard of it again.
-      MarkBroken(connection);
-      return;
+  if (connection.watchedBy == watcher) {
+    if (wanted != connection.watchedFor &&
+        PollerOf(watcher).Change(socket, wanted, tag)) {
+      connection.watchedFor = wanted;
     }
-    connection.polled = true;
-  } else if (wanted == connection.watchedFor ||
-             !poller_.Change(socket, wanted, tag)) {
     return;
   }
+  if (connection.watchedBy != Connection::Watcher::kNone) {
+    PollerOf(connection.watchedBy).Forget(socket);
+    connection.watchedBy = Connection::Watcher::kNone;
+  }
+  if (!PollerOf(watcher).Watch(socket, wanted, tag)) {
+    // Nothing would ever be heard of it again.
+    MarkBroken(connection);
+    return;
+  }
+  connection.watchedBy = watcher;
   connection.watchedFor = wanted;
+}
+
+Poller& ServerCore::PollerOf(Connection::Watcher watcher) {
+  return watcher == Connection::Watcher::kOutput ? output_ : arrivals_;
 }
 
 void ServerCore::WatchAllClients() {
@@ -508,15 +579,17 @@ void ServerCore::ForgetAllClients() {
   if (!clientsWatched_) return;
   clientsWatched_ = false;
   for (const auto& slot : slots_) {
-    if (slot == nullptr || !slot->polled) continue;
-    poller_.Forget(slot->socket.Get());
-    slot->polled = false;
+    if (slot == nullptr || slot->watchedBy == Connection::Watcher::kNone) {
+      continue;
+    }
+    PollerOf(slot->watchedBy).Forget(slot->socket.Get());
+    slot->watchedBy = Connection::Watcher::kNone;
     slot->watchedFor = kWatchNothing;
   }
 }
 
 void ServerCore::PauseAccepting() {
-  poller_.Forget(listener_.Get());
+  arrivals_.Forget(listener_.Get());
   acceptPaused_ = true;
   deadlines_.Push({MonotonicNow() + kAcceptPause,
                    DeadlineQueue::Kind::kResumeAccepting, -1, 0});
@@ -526,8 +599,8 @@ void ServerCore::ResumeAccepting() {
   if (!acceptPaused_ || !listener_.IsValid()) return;
   if (!spare_.IsValid()) spare_ = OpenSpareDescriptor();
   acceptPaused_ = false;
-  if (!poller_.Watch(listener_.Get(), kWatchReadable,
-                     TagOf(listener_.Get(), 0))) {
+  if (!arrivals_.Watch(listener_.Get(), kWatchReadable,
+                       TagOf(listener_.Get(), 0))) {
     listener_.Reset();
   }
 }

@@ -11,8 +11,10 @@
 #include "net/connection.h"
 #include "net/deadline_queue.h"
 #include "net/deadline_timer_linux.h"
+#include "net/output_budget.h"
 #include "net/poller_linux.h"
 #include "net/unique_fd.h"
+#include "text/byte_pieces.h"
 #include "text/byte_seq.h"
 #include "text/text.h"
 
@@ -40,12 +42,21 @@ class ServerCore {
  public:
   static constexpr std::size_t kMaxArrival = 1024 * 1024;
   static constexpr std::size_t kMaxKeptOutput = 64 * 1024 * 1024;
+  // What all connections together may keep unsent; see output_budget.h. It
+  // holds four connections at kMaxKeptOutput, or a stored message of any
+  // size sent to any number of readers, and leaves most of a 32-bit
+  // process's 2 GiB of address space to the rest of the program.
+  static constexpr std::size_t kMaxKeptOutputInAll = 256 * 1024 * 1024;
+  // Shedding goes on until this much of the budget is free besides the new
+  // answer, so that the next answers find room without shedding again.
+  static constexpr std::size_t kShedDownTo = kMaxKeptOutputInAll / 4 * 3;
   static constexpr std::int64_t kLineWait = 300'000'000;     // ns
   static constexpr std::int64_t kShutWait = 2'000'000'000;   // ns
   static constexpr std::int64_t kAcceptPause = 100'000'000;  // ns
   static constexpr int kMaxAcceptsPerTurn = 64;
-  // HandleReadiness takes up to this many batches of ready descriptors, and
-  // no further batch once this much time (ns) has passed.
+  // HandleReadiness takes up to this many batches of ready descriptors from
+  // each poller, and no further batch once this much time (ns) has passed;
+  // the output's poller gets one batch at least.
   static constexpr int kMaxBatchesPerCall = 4;
   static constexpr std::int64_t kTurnBudget = 1'000'000;
   // Descriptors below the limit that connections never take, so that the
@@ -62,19 +73,22 @@ class ServerCore {
   bool StartListening(std::uint16_t port);
   bool IsListening() const { return listener_.IsValid(); }
 
-  int ReadinessDescriptor() const { return poller_.Descriptor(); }
+  int ReadinessDescriptor() const { return arrivals_.Descriptor(); }
   // Handles what is ready now. Returns false when a handler destroyed the
   // server.
   bool HandleReadiness();
 
-  bool Send(const Text& client, std::string_view data, int waitSeconds);
+  bool Send(const Text& client, const BytePieces& data, int waitSeconds);
   void CloseAfterSend(const Text& client);
 
   const ClientTable& Clients() const { return table_; }
+  // Everything the connections keep unsent.
+  const OutputBudget& KeptOutput() const { return budget_; }
 
  private:
   using ConnectionId = std::pair<int, std::uint32_t>;
 
+  bool HandleBatches(Poller& poller, std::int64_t end);
   bool Dispatch(const Readiness& ready);
   bool OnAcceptReady();
   bool AcceptWaiting();
@@ -87,6 +101,8 @@ class ServerCore {
   bool Deliver(const ConnectionId& id, ByteSeq bytes);
   bool EndOfStream(const ConnectionId& id, bool reset);
   bool Flush(Connection& connection);
+  bool Keep(Connection& connection, const BytePieces& data, std::size_t sent);
+  void MakeRoom(std::size_t cost, const Connection& spared);
   bool OnTimer();
   bool OnDeadline(const DeadlineQueue::Entry& entry, std::int64_t now);
   bool Settle();
@@ -98,6 +114,7 @@ class ServerCore {
   void AskToSettle(const Connection& connection);
   void KeepLineUntil(Connection& connection, std::int64_t moment);
   void Rewatch(Connection& connection);
+  Poller& PollerOf(Connection::Watcher watcher);
   void WatchAllClients();
   void ForgetAllClients();
   void PauseAccepting();
@@ -113,7 +130,14 @@ class ServerCore {
   }
 
   ServerEvents& events_;
-  Poller poller_;
+  // Before the connections, whose queues report to it until they go.
+  OutputBudget budget_{kMaxKeptOutputInAll};
+  // The listener, the timer, connections waiting for requests, and output_,
+  // whose own readiness says that some kept output can go on.
+  Poller arrivals_;
+  // Connections with output kept for a peer that has not read it yet.
+  Poller output_;
+  bool outputReady_ = false;
   DeadlineTimer timer_;
   UniqueFd listener_;
   UniqueFd spare_;

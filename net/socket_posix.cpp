@@ -21,8 +21,6 @@
 namespace board {
 namespace {
 
-constexpr std::size_t kMaxPiecesPerSend = 16;
-
 AcceptStatus ClassifyAcceptError(int error) {
   switch (error) {
     case EAGAIN:

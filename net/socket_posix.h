@@ -68,6 +68,9 @@ ReadResult DiscardWaiting(int socket, std::size_t limit,
 
 enum class SendStatus { kAll, kPartial, kFailed };
 
+// SendPieces sends at most this many pieces in one call.
+inline constexpr std::size_t kMaxPiecesPerSend = 16;
+
 struct SendResult {
   SendStatus status = SendStatus::kFailed;
   std::size_t sent = 0;

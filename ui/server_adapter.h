@@ -12,7 +12,7 @@ class ServerAdapter : public RequestServer {
 
   Text GetClient() override { return server_.GetClient(); }
   ByteSeq GetData() override { return server_.GetData(); }
-  bool SendData(const Text& client, const ByteSeq& data) override {
+  bool SendData(const Text& client, const BytePieces& data) override {
     return server_.SendData(client, data);
   }
   void CloseAfterSend(const Text& client) override {

@@ -28,7 +28,7 @@ class CountingServer : public RequestServer {
 
   Text GetClient() override { return Text("127.0.0.1:54321"); }
   ByteSeq GetData() override { return request; }
-  bool SendData(const Text&, const ByteSeq& data) override {
+  bool SendData(const Text&, const BytePieces& data) override {
     sentBytes += data.Size();
     return true;
   }

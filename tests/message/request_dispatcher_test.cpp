@@ -32,9 +32,9 @@ class FakeServer : public RequestServer {
 
   Text GetClient() override { return kClient; }
   ByteSeq GetData() override { return ByteSeq(data); }
-  bool SendData(const Text& client, const ByteSeq& response) override {
+  bool SendData(const Text& client, const BytePieces& response) override {
     events.push_back("send " + std::string(client.View()) + " " +
-                     std::string(response.View()));
+                     std::string(response.Join().View()));
     return true;
   }
   void CloseAfterSend(const Text& client) override {
