@@ -49,6 +49,13 @@ run_latency_probe() {  # url, seconds
     END { printf "%d\t%d\t%.1f\t%.1f", stalls, long, lost, max }' "$stalls")"
 }
 
+# Runs slow-readers (bench/slow_readers) on the client's CPUs against a
+# server with the stage's number of readers and seconds; prints its line.
+run_slow_readers() {  # port, path, pid of the server, expected body, options...
+  on_client_cpus "$slow_readers" "$@" --readers "$slow_reader_count" \
+    --seconds "$slow_seconds"
+}
+
 # Runs wrk until `count` responses have arrived (or `seconds` have passed);
 # its report goes to the named file.
 run_wrk_count() {  # url, count, seconds, report file
@@ -68,6 +75,12 @@ run_wrk_count() {  # url, count, seconds, report file
 # Prints the HTTP status code of one plain request to url.
 status_of() {  # url
   curl -s -o /dev/null -w '%{http_code}' --max-time 5 -H 'Connection: close' "$1"
+}
+
+# The body's size in bytes of one plain request to url (Content-Length's).
+size_of() {  # url
+  curl -s -o /dev/null -w '%{size_download}' --max-time 20 \
+    -H 'Connection: close' "$1"
 }
 
 body_of() {  # url

@@ -4,6 +4,7 @@
 
 program_port=19730
 nginx_port=18080
+slow_nginx_port=18081
 redis_port=16379
 webdis_port=17379
 display_number=${BENCH_DISPLAY:-73}
@@ -147,38 +148,97 @@ publish_message() {  # server...
 # --- nginx: one worker, the message as a static file ------------------------
 
 start_nginx() {
-  require_free_port "$nginx_port" nginx
   mkdir -p "$bench_dir/nginx/www"
   printf '%s' "$message" >"$bench_dir/nginx/www/message"
-  cat >"$bench_dir/nginx/nginx.conf" <<CONF
+  start_nginx_in "$bench_dir/nginx" "$nginx_port" 1024 ""
+}
+
+# nginx serving the directory DIR/www on the port, its configuration, logs
+# and pid file in DIR; with the given worker_connections, and the extra
+# main-context lines and listen parameters given (empty for none).
+start_nginx_in() {  # dir, port, worker connections, listen parameters[, main lines]
+  local dir=$1 port=$2
+  require_free_port "$port" nginx
+  mkdir -p "$dir/www"
+  cat >"$dir/nginx.conf" <<CONF
 daemon off;
 master_process on;
 worker_processes 1;
-user root;
-pid $bench_dir/nginx/nginx.pid;
-error_log $bench_dir/nginx/error.log;
-events { worker_connections 1024; }
+user root;${5:+
+$5}
+pid $dir/nginx.pid;
+error_log $dir/error.log;
+events { worker_connections $3; }
 http {
   sendfile on;
   tcp_nopush on;
   types_hash_max_size 2048;
   include /etc/nginx/mime.types;
   default_type application/octet-stream;
-  access_log $bench_dir/nginx/access.log;
-  client_body_temp_path $bench_dir/nginx/body;
-  proxy_temp_path $bench_dir/nginx/proxy;
-  fastcgi_temp_path $bench_dir/nginx/fastcgi;
-  uwsgi_temp_path $bench_dir/nginx/uwsgi;
-  scgi_temp_path $bench_dir/nginx/scgi;
+  access_log $dir/access.log;
+  client_body_temp_path $dir/body;
+  proxy_temp_path $dir/proxy;
+  fastcgi_temp_path $dir/fastcgi;
+  uwsgi_temp_path $dir/uwsgi;
+  scgi_temp_path $dir/scgi;
   server {
-    listen 127.0.0.1:$nginx_port;
-    root $bench_dir/nginx/www;
+    listen 127.0.0.1:$port${4:+ $4};
+    root $dir/www;
   }
 }
 CONF
-  spawn_server "$bench_dir/nginx/stdout.log" \
-    nginx -e "$bench_dir/nginx/error.log" -c "$bench_dir/nginx/nginx.conf"
-  wait_for_port "$nginx_port" nginx
+  spawn_server "$dir/stdout.log" nginx -e "$dir/error.log" -c "$dir/nginx.conf"
+  wait_for_port "$port" nginx
+}
+
+# nginx for the slow readers: the 1 MiB message as a static file, on a port
+# of its own, with room for thousands of connections (worker_connections
+# 4096, and a listen backlog as long as the program's, which takes the
+# system's most: 4096 here).
+start_slow_nginx() {  # file to serve
+  mkdir -p "$bench_dir/nginx-big/www"
+  cp "$1" "$bench_dir/nginx-big/www/message"
+  start_nginx_in "$bench_dir/nginx-big" "$slow_nginx_port" 4096 \
+    backlog=4096 'worker_rlimit_nofile 8192;'
+  slow_nginx_pid=${started_pids[-1]}
+}
+
+# The worker process of the nginx whose master has the given id.
+nginx_worker_pid() {  # master pid
+  local worker
+  for _ in $(seq 50); do
+    worker=$(pgrep -P "$1" | head -n 1)
+    [[ -n "$worker" ]] && { echo "$worker"; return 0; }
+    sleep 0.1
+  done
+  die "nginx $1 has no worker"
+}
+
+# --- a large message ----------------------------------------------------------
+
+big_message_bytes=1048576
+
+# 1 MiB of printable ASCII without a line break.
+write_big_message() {  # file
+  head -c "$big_message_bytes" \
+    < <(yes abcdefghijklmnopqrstuvwxyz0123456789 | tr -d '\n') >"$1"
+}
+
+# Puts the file's bytes in the program's store as another program would
+# (a publish cannot carry 1 MiB: the server keeps at most 1 MiB of a request
+# line, and "GET /fabu=" with a 1 MiB value passes that):
+# written beside the store and renamed over it in one step. The program
+# watches the store (inotify) and answers the next query with the new bytes.
+store_message_file() {  # file
+  local size
+  size=$(stat -c %s "$1")
+  cp "$1" "$bench_dir/store.new"
+  mv "$bench_dir/store.new" "$program_store"
+  for _ in $(seq 50); do
+    [[ $(size_of "$(query_url program)") == "$size" ]] && return 0
+    sleep 0.2
+  done
+  die "the program does not answer the $size bytes put in its store"
 }
 
 # --- Webdis with redis-server: one thread ------------------------------------

@@ -5,14 +5,16 @@
   report.py quiet RUNS_TSV COUNT    (exit 0 when each measurement has COUNT
                                      quiet runs)
   report.py describe-latency LATENCY_LINE
+  report.py describe-slow SLOW_READERS_LINE
   report.py table RUNS_TSV MEMORY_TSV LATENCY_TSV MACHINE_FILE [--quick]
-                  [--out FILE]
+                  [--out FILE] [--slow SLOW_TSV]
 
 OTHER is the share of all CPUs that other work on the machine took during
 the run; a run is quiet when it is at most QUIET_OTHER. CLIENT and SERVER
 are the CPU time of wrk and of the servers, as a share of one CPU. Medians are taken
 over the quiet runs of a measurement when it has at least three (or all its
-runs are quiet), otherwise over all its runs.
+runs are quiet), otherwise over all its runs. SLOW_TSV has a line per server
+(program, nginx): its name, then slow-readers' key=value fields.
 """
 
 import os
@@ -404,9 +406,158 @@ STALL_TEXT = (
     "Every request in flight on a CPU that stands still waits it out.")
 
 
+# --- slow readers -----------------------------------------------------------
+
+SLOW_SERVERS = ("program", "nginx")
+
+
+def parse_slow_line(line):
+    """slow-readers' line of tab-separated key=value fields, as a dict."""
+    return dict(field.split("=", 1) for field in line.strip().split("\t")
+                if "=" in field)
+
+
+def read_slow(path):
+    """{server: fields} from SLOW_TSV, or {} when there is none."""
+    found = {}
+    if not path or not os.path.exists(path):
+        return found
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            server, _, rest = line.rstrip("\n").partition("\t")
+            if rest:
+                found[server] = parse_slow_line(rest)
+    return found
+
+
+def mib(kib):
+    return int(kib) / 1024
+
+
+def slow_ms(text):
+    """A time of slow-readers' in ms: "inf" when it falls on a failed query
+    (counted as endless), None when no query was sent."""
+    return None if text == "-" else float(text)
+
+
+def ms_cell(text):
+    value = slow_ms(text)
+    if value is None:
+        return "–"
+    return "failed" if value == float("inf") else number(value, 1)
+
+
+def ms_text(text):
+    cell = ms_cell(text)
+    return cell if cell in ("–", "failed") else cell + " ms"
+
+
+def describe_slow(f):
+    return (f"{f['fresh_whole']} of {f['fresh_sent']} fresh queries whole, "
+            f"{f['fresh_failed']} failed; p50 {ms_text(f['p50_ms'])}, p99 "
+            f"{ms_text(f['p99_ms'])}, slowest {ms_text(f['max_ms'])} (of the "
+            f"whole ones {ms_text(f['whole_max_ms'])}); RSS {mib(f['rss_idle_kib']):.1f} MiB idle, "
+            f"{mib(f['rss_peak_kib']):.1f} at peak, "
+            f"{mib(f['rss_after_kib']):.1f} after; readers "
+            f"{f['readers_connected']} connected, {f['readers_answered']} "
+            f"answered, {f['readers_dropped']} dropped; window "
+            f"{f['window_min']}–{f['window_max']} bytes")
+
+
+def slow_rows(slow):
+    """Rows of the slow-readers table: measure, program, nginx, target,
+    the program's result."""
+    def each(show):
+        return [show(slow[s]) if s in slow else "–" for s in SLOW_SERVERS]
+
+    def rss_rise(f, field):
+        return mib(f[field]) - mib(f["rss_idle_kib"])
+
+    program = slow.get("program")
+    checks = {}
+    if program:
+        checks = {
+            "whole": int(program["fresh_sent"]) > 0 and
+            int(program["fresh_failed"]) == 0 and
+            program["fresh_whole"] == program["fresh_sent"],
+            "p99": (slow_ms(program["p99_ms"]) or float("inf")) <= 100,
+            "max": (slow_ms(program["max_ms"]) or float("inf")) <= 1000,
+            "peak": rss_rise(program, "rss_peak_kib") <= 20,
+            "after": rss_rise(program, "rss_after_kib") <= 20,
+        }
+
+    def result(name):
+        return verdict(checks.get(name))
+
+    return [
+        ["fresh queries answered whole / sent"] +
+        each(lambda f: f"{int(f['fresh_whole']):,} / {int(f['fresh_sent']):,}")
+        + ["every one", result("whole")],
+        ["fresh queries failed (not whole within 3 s)"] +
+        each(lambda f: f["fresh_failed"]) + ["–", ""],
+        ["fresh query p50, ms"] + each(lambda f: ms_cell(f["p50_ms"])) +
+        ["–", ""],
+        ["fresh query p99, ms"] + each(lambda f: ms_cell(f["p99_ms"])) +
+        ["≤ 100 ms", result("p99")],
+        ["slowest fresh query, ms"] + each(lambda f: ms_cell(f["max_ms"])) +
+        ["≤ 1,000 ms", result("max")],
+        ["slowest whole fresh answer, ms"] +
+        each(lambda f: ms_cell(f["whole_max_ms"])) + ["–", ""],
+        ["RSS idle (before the readers), MiB"] +
+        each(lambda f: number(mib(f["rss_idle_kib"]), 1)) + ["–", ""],
+        ["RSS at peak, MiB (rise over idle)"] +
+        each(lambda f: f"{number(mib(f['rss_peak_kib']), 1)} "
+             f"(+{number(rss_rise(f, 'rss_peak_kib'), 1)})") +
+        ["≤ idle + 20 MiB", result("peak")],
+        ["RSS after the readers left, MiB (over idle)"] +
+        each(lambda f: f"{number(mib(f['rss_after_kib']), 1)} "
+             f"({rss_rise(f, 'rss_after_kib'):+.1f})") +
+        ["≤ idle + 20 MiB", result("after")],
+        ["slow readers connected / answered / dropped by the server"] +
+        each(lambda f: f"{f['readers_connected']} / {f['readers_answered']} / "
+             f"{f['readers_dropped']}") + ["–", ""],
+        ["window the readers offered, bytes (min / median / max)"] +
+        each(lambda f: f"{f['window_min']} / {f['window_median']} / "
+             f"{f['window_max']}") + ["–", ""],
+        ["kernel TCP buffers at peak, all sockets, MiB"] +
+        each(lambda f: number(mib(f["tcp_mem_peak_kib"]), 0)) + ["–", ""],
+    ]
+
+
+def slow_table(slow):
+    lines = ["| measure | program | nginx | target | result |",
+             "| --- | ---: | ---: | --- | --- |"]
+    lines += ["| " + " | ".join(row) + " |" for row in slow_rows(slow)]
+    return "\n".join(lines)
+
+
+def slow_text(slow):
+    any_fields = next(iter(slow.values()))
+    return (
+        f"{any_fields['readers']} clients each ask for the 1 MiB message "
+        "(the program's `/chaxun`, with the bytes put in its store file; "
+        "nginx's own instance, one worker, `sendfile on`, the same bytes as "
+        "a static file) with the smallest receive buffer Linux allows, and "
+        "read 16 bytes every 5 s; meanwhile one fresh client asks every "
+        "50 ms (the next request at the next 50 ms mark after the last "
+        "ended) and reads its whole answer, timed from connect to the "
+        "server's close; a query not whole within 3 s failed, and counts "
+        "as endless in the percentiles. `bench/slow_readers` is the client; RSS is the "
+        "server's `VmRSS` (nginx: its worker) before the readers connect, "
+        "at its highest, and 5 s after they closed. The window row is what "
+        "Linux really let the readers offer: the bytes waiting at a "
+        "reader's first read, before it had read anything "
+        f"(receive buffer {any_fields['rcvbuf']} bytes, window clamp "
+        f"{any_fields['window_clamp']}, the floor for both). Kernel TCP "
+        "buffers (`/proc/net/sockstat`, the whole machine) hold what the "
+        "servers have sent but the readers not yet taken; they are no "
+        "part of any process' RSS.")
+
+
 def command_table(runs_path, memory_path, latency_path, machine_path, quick,
-                  out_path):
+                  out_path, slow_path=None):
     runs = read_tsv(runs_path, RUN_FIELDS)
+    slow = read_slow(slow_path)
     memory = read_tsv(memory_path, ["label", "target", "answered", "rss_kib"])
     latency = read_tsv(latency_path, LATENCY_FIELDS)
     table = markdown_table(speed_rows(runs) + latency_rows(latency) +
@@ -426,6 +577,9 @@ def command_table(runs_path, memory_path, latency_path, machine_path, quick,
     print(quiet)
     print()
     print(errors)
+    if slow:
+        print()
+        print(slow_table(slow))
     if not out_path:
         return
     with open(machine_path, encoding="utf-8") as machine_file:
@@ -453,8 +607,12 @@ def command_table(runs_path, memory_path, latency_path, machine_path, quick,
                 "100% means the client is the limit.", "", quiet, "",
                 "## Latency", "", LATENCY_TEXT, "", in_flight, "",
                 "Per request, by `latency-probe`:", "", per_request, "",
-                STALL_TEXT, "",
-                "## Responses and errors", "", errors, "", "## Every run", ""]
+                STALL_TEXT, ""]
+    if slow:
+        document += ["## Slow readers", "", slow_text(slow), "",
+                     slow_table(slow), ""]
+    document += ["## Responses and errors", "", errors, "", "## Every run",
+                 ""]
     document += run_lines(runs)
     document += ["", "## Every latency run", ""] + latency_run_lines(latency)
     with open(out_path, "w", encoding="utf-8") as out:
@@ -476,10 +634,13 @@ def main(argv):
     elif len(argv) == 3 and argv[1] == "describe-latency":
         fields = ["server", "run"] + argv[2].split("\t")
         print(describe_latency(dict(zip(LATENCY_FIELDS, fields))))
+    elif len(argv) == 3 and argv[1] == "describe-slow":
+        print(describe_slow(parse_slow_line(argv[2])))
     elif len(argv) >= 6 and argv[1] == "table":
         out = argv[argv.index("--out") + 1] if "--out" in argv else None
+        slow = argv[argv.index("--slow") + 1] if "--slow" in argv else None
         command_table(argv[2], argv[3], argv[4], argv[5], "--quick" in argv,
-                      out)
+                      out, slow)
     else:
         raise SystemExit(__doc__)
 
