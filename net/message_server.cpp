@@ -11,7 +11,7 @@ namespace board {
 // in progress, on top of the socket layer.
 class MessageServer::Impl final : public ServerEvents {
  public:
-  Impl() : core_(*this) {
+  explicit Impl(std::size_t outputBudget) : core_(*this, outputBudget) {
     RaiseOpenFileLimit();
     core_.StartListening(static_cast<std::uint16_t>(port_));
   }
@@ -74,7 +74,8 @@ class MessageServer::Impl final : public ServerEvents {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-MessageServer::MessageServer() : impl_(std::make_unique<Impl>()) {}
+MessageServer::MessageServer(std::size_t outputBudget)
+    : impl_(std::make_unique<Impl>(outputBudget)) {}
 
 MessageServer::~MessageServer() = default;
 
@@ -114,6 +115,10 @@ void MessageServer::Bind(int event, std::function<void()> handler) {
 
 const ClientTable& MessageServer::Clients() const {
   return impl_->Core().Clients();
+}
+
+const OutputBudget& MessageServer::KeptOutput() const {
+  return impl_->Core().KeptOutput();
 }
 
 int MessageServer::ReadinessDescriptor() const {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
 #include "net/client_table.h"
+#include "net/output_budget.h"
 #include "text/byte_pieces.h"
 #include "text/byte_seq.h"
 #include "text/text.h"
@@ -20,8 +22,10 @@ class MessageServer {
   static constexpr int kDefaultPort = 19730;
 
   // Starts listening on kDefaultPort; a port that cannot be used leaves the
-  // server silently not listening.
-  MessageServer();
+  // server silently not listening. outputBudget bounds what all clients
+  // together may keep unsent (see OutputBudget).
+  explicit MessageServer(
+      std::size_t outputBudget = OutputBudget::kDefaultLimit);
   // Closes every client connection (raising no event), then the listener.
   ~MessageServer();
   MessageServer(const MessageServer&) = delete;
@@ -51,6 +55,7 @@ class MessageServer {
   void Bind(int event, std::function<void()> handler);
 
   const ClientTable& Clients() const;
+  const OutputBudget& KeptOutput() const;
 
   // The one descriptor an event loop watches; when it is readable, call
   // HandleReadiness, which handles what is ready and never blocks.

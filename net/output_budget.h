@@ -14,6 +14,11 @@ namespace board {
 // many readers) is counted once, in full, for as long as any of them holds it.
 class OutputBudget {
  public:
+  // Four connections at their own cap (64 MiB), or one stored message of any
+  // length sent to any number of readers; it leaves most of a 32-bit
+  // process's 2 GiB of address space to the rest of the program.
+  static constexpr std::size_t kDefaultLimit = 256 * 1024 * 1024;
+
   explicit OutputBudget(std::size_t limit) : limit_(limit) {}
   OutputBudget(const OutputBudget&) = delete;
   OutputBudget& operator=(const OutputBudget&) = delete;

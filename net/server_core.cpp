@@ -37,8 +37,11 @@ std::int64_t WithSlack(std::int64_t moment) {
 
 }  // namespace
 
-ServerCore::ServerCore(ServerEvents& events)
-    : events_(events), spare_(OpenSpareDescriptor()), scratch_(kScratchSize) {
+ServerCore::ServerCore(ServerEvents& events, std::size_t outputBudget)
+    : events_(events),
+      budget_(outputBudget),
+      spare_(OpenSpareDescriptor()),
+      scratch_(kScratchSize) {
   if (timer_.IsValid()) {
     arrivals_.Watch(timer_.Descriptor(), kWatchReadable,
                     TagOf(timer_.Descriptor(), 0));
@@ -494,8 +497,9 @@ void ServerCore::MakeRoom(std::size_t cost, const Connection& spared) {
               }
               return a->output.Size() > b->output.Size();
             });
+  const std::size_t target = budget_.Limit() / 100 * kShedDownToPercent;
   for (Connection* holder : holders) {
-    if (budget_.Held() + cost <= kShedDownTo) break;
+    if (budget_.Held() + cost <= target) break;
     MarkBroken(*holder);
   }
 }

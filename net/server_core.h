@@ -42,14 +42,10 @@ class ServerCore {
  public:
   static constexpr std::size_t kMaxArrival = 1024 * 1024;
   static constexpr std::size_t kMaxKeptOutput = 64 * 1024 * 1024;
-  // What all connections together may keep unsent; see output_budget.h. It
-  // holds four connections at kMaxKeptOutput, or a stored message of any
-  // size sent to any number of readers, and leaves most of a 32-bit
-  // process's 2 GiB of address space to the rest of the program.
-  static constexpr std::size_t kMaxKeptOutputInAll = 256 * 1024 * 1024;
-  // Shedding goes on until this much of the budget is free besides the new
-  // answer, so that the next answers find room without shedding again.
-  static constexpr std::size_t kShedDownTo = kMaxKeptOutputInAll / 4 * 3;
+  // When an answer would pass the output budget, shedding goes on until the
+  // budget is this full with the answer, so that the next answers find room
+  // without shedding again.
+  static constexpr int kShedDownToPercent = 75;
   static constexpr std::int64_t kLineWait = 300'000'000;     // ns
   static constexpr std::int64_t kShutWait = 2'000'000'000;   // ns
   static constexpr std::int64_t kAcceptPause = 100'000'000;  // ns
@@ -63,7 +59,7 @@ class ServerCore {
   // handlers can still open a file while clients fill the table.
   static constexpr int kReservedDescriptors = 4;
 
-  explicit ServerCore(ServerEvents& events);
+  ServerCore(ServerEvents& events, std::size_t outputBudget);
   // Closes every connection, raising nothing, then the listener.
   ~ServerCore();
   ServerCore(const ServerCore&) = delete;
@@ -131,7 +127,7 @@ class ServerCore {
 
   ServerEvents& events_;
   // Before the connections, whose queues report to it until they go.
-  OutputBudget budget_{kMaxKeptOutputInAll};
+  OutputBudget budget_;
   // The listener, the timer, connections waiting for requests, and output_,
   // whose own readiness says that some kept output can go on.
   Poller arrivals_;

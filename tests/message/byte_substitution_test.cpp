@@ -38,6 +38,23 @@ TEST_P(ReplaceBytesTest, GivesExpectedBytes) {
   EXPECT_EQ(std::string(source.View()), c.source) << "source was changed";
 }
 
+// The pieces stand for the same bytes, and every piece that is the
+// replacement is the caller's buffer itself, not a copy of it.
+TEST_P(ReplaceBytesTest, PiecesJoinToTheSameBytesAndShareTheReplacement) {
+  const ReplaceCase& c = GetParam();
+  const ByteSeq replacement = Bytes(c.replacement);
+  const BytePieces pieces = ReplaceBytesInPieces(
+      Bytes(c.source), Bytes(c.pattern), replacement, c.start, c.count);
+  EXPECT_EQ(std::string(pieces.Join().View()), c.expected);
+  EXPECT_EQ(pieces.Size(), c.expected.size());
+  for (const ByteSeq& piece : pieces.Pieces()) {
+    EXPECT_FALSE(piece.IsEmpty());
+    if (piece == replacement) {
+      EXPECT_EQ(piece.Data(), replacement.Data());
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ReplaceBytesTest,
     ::testing::Values(

@@ -69,6 +69,14 @@ UniqueFd Connect(int port) {
   return client;
 }
 
+UniqueFd ConnectNarrow(int port) {
+  UniqueFd client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const int smallest = 1;
+  ::setsockopt(client.Get(), SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
+  if (!ConnectSocket(client, port)) return {};
+  return client;
+}
+
 Text AddressOf(const UniqueFd& client) {
   sockaddr_in address{};
   socklen_t length = sizeof address;

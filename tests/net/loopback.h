@@ -23,6 +23,10 @@ bool PortTaken(int port);
 
 // A blocking client socket connected to 127.0.0.1:port; invalid when refused.
 UniqueFd Connect(int port);
+// The same with the smallest receive buffer the kernel allows, so that the
+// server's kernel soon stops taking what is sent to a client that does not
+// read.
+UniqueFd ConnectNarrow(int port);
 // Connects a socket made beforehand (connecting needs no new descriptor).
 bool ConnectSocket(const UniqueFd& client, int port);
 // The address the server names this client by, "127.0.0.1:port".
@@ -79,6 +83,8 @@ class EventLog {
 // A server moved to a free port, with every event logged.
 class LoopbackTest : public ::testing::Test {
  protected:
+  explicit LoopbackTest(std::size_t outputBudget = OutputBudget::kDefaultLimit)
+      : server_(outputBudget) {}
   void SetUp() override;
 
   MessageServer server_;
