@@ -2,6 +2,7 @@
 
 #include "message/byte_substitution.h"
 #include "message/literals.h"
+#include "message/log_entry_limit.h"
 #include "message/query_value.h"
 #include "text/byte_operations.h"
 #include "text/text_list.h"
@@ -91,11 +92,14 @@ ByteSeq RequestDispatcher::Clear(const Text& client) {
 }
 
 // The body is every stored byte, zero bytes included; the log line can show
-// the stored text only up to its first zero byte.
+// the stored text only up to its first zero byte. The log shows no more than
+// the first kMaxShownEntryBytes of a line, so no more of a long message than
+// that (and one byte to tell that it goes on) is copied into the line.
 ByteSeq RequestDispatcher::Query(const Text& client) {
   ByteSeq content = store_.ReadMessage();
-  log_.AppendText(ConcatTexts({client, literals::kQueryLogSeparator,
-                               BytesToText(content), literals::kLineEnd}));
+  const Text shown = BytesToText(BytesLeft(content, kMaxShownEntryBytes + 1));
+  log_.AppendText(ConcatTexts(
+      {client, literals::kQueryLogSeparator, shown, literals::kLineEnd}));
   return content;
 }
 

@@ -20,7 +20,8 @@ class RequestServer {
 };
 
 // Where the dispatcher writes its log lines; each text carries its own line
-// end.
+// end. A text is shown cut to its first kMaxShownEntryBytes bytes (see
+// log_entry_limit.h).
 class RequestLog {
  public:
   virtual ~RequestLog() = default;

@@ -437,7 +437,7 @@ bool ServerCore::Send(const Text& client, const BytePieces& data,
   Connection& connection = *slots_[entry->socket];
   if (!connection.AcceptsOutput()) return false;
   const int socket = connection.socket.Get();
-  if (waitSeconds >= 0 && !WaitWritable(socket, waitSeconds)) return false;
+  if (waitSeconds >= 0 && !ReadyToTake(connection, waitSeconds)) return false;
   if (!connection.output.IsEmpty()) return Keep(connection, data, 0);
 
   // A handler that answers usually closes next: the kernel then sends the
@@ -460,6 +460,15 @@ bool ServerCore::Send(const Text& client, const BytePieces& data,
   }
   if (result.sent == data.Size()) return true;
   return Keep(connection, data, result.sent);
+}
+
+// Bytes kept for the connection go out first, and only between events, so
+// while any are kept the socket cannot take new ones however long a handler
+// waits; the kernel may well call it writable all the same, as it takes only
+// a little unsent output at a time.
+bool ServerCore::ReadyToTake(const Connection& connection, int waitSeconds) {
+  return connection.output.IsEmpty() &&
+         WaitWritable(connection.socket.Get(), waitSeconds);
 }
 
 // What the kernel did not take waits in the connection's queue, which shares

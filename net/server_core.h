@@ -97,6 +97,7 @@ class ServerCore {
   bool Deliver(const ConnectionId& id, ByteSeq bytes);
   bool EndOfStream(const ConnectionId& id, bool reset);
   bool Flush(Connection& connection);
+  static bool ReadyToTake(const Connection& connection, int waitSeconds);
   bool Keep(Connection& connection, const BytePieces& data, std::size_t sent);
   void MakeRoom(std::size_t cost, const Connection& spared);
   bool OnTimer();

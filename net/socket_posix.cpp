@@ -21,6 +21,8 @@
 namespace board {
 namespace {
 
+constexpr int kUnsentInKernel = 64 * 1024;
+
 AcceptStatus ClassifyAcceptError(int error) {
   switch (error) {
     case EAGAIN:
@@ -75,6 +77,15 @@ UniqueFd OpenListener(std::uint16_t port) {
   // short tail until the previous segment is acknowledged. Accepted sockets
   // inherit the option from the listener, which saves a call per connection.
   ::setsockopt(listener.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  // The kernel takes no more unsent bytes than this from a connection (and
+  // reports it writable only below it); the rest waits in the server's
+  // queue, where one message sent to many readers is held once. Left to
+  // itself it takes up to 4 MiB per connection, in small segments for a
+  // reader with a small window, and a crowd of slow readers then uses up
+  // the TCP memory of the whole machine, which stalls every connection.
+  const int unsentInKernel = kUnsentInKernel;
+  ::setsockopt(listener.Get(), IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsentInKernel,
+               sizeof unsentInKernel);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_ANY);

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/log_entry_limit.h"
+#include "message/log_entry_limit.h"
 #include "ui/text_conversion.h"
 
 namespace board {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "message/log_entry_limit.h"
 #include "temp_directory.h"
 #include "text/path_encoding.h"
 
@@ -234,6 +235,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DispatcherTest, QueryOfStoredPlaceholdersIsSentVerbatim) {
   Arrive("GET /fabu=%5Bdata%5D[len] HTTP/1.1\r\n\r\n");
   EXPECT_EQ(Arrive("GET /chaxun HTTP/1.1\r\n\r\n"), Response("[data][len]"));
+}
+
+// A long message is answered whole, and its log line shows what the log
+// would show of the line with the whole message in it, however it ends: at
+// the limit, just past it, or at a zero byte inside the part shown.
+TEST_F(DispatcherTest, QueryOfALongMessageLogsWhatTheLogShows) {
+  const std::size_t prefix = std::string_view(kClient).size() + kColon.size();
+  const std::size_t fits = kMaxShownEntryBytes - prefix;
+  for (const std::string& message :
+       {std::string(1 << 20, 'm'), std::string(fits, 'm'),
+        std::string(fits + 1, 'm'), std::string(fits - 1, 'm') + "Äã",
+        "ab"s + '\0' + std::string(1 << 20, 'm')}) {
+    SCOPED_TRACE(message.size());
+    ASSERT_TRUE(store_.PublishMessage(ByteSeq(message)));
+    log_.lines.clear();
+    EXPECT_EQ(Arrive("GET /chaxun HTTP/1.1\r\n\r\n"), Response(message));
+    ASSERT_EQ(log_.lines.size(), 1u);
+    const std::string whole =
+        kClient + kColon + message.substr(0, message.find('\0')) + "\r\n";
+    EXPECT_EQ(LimitShownLength(Text(log_.lines[0].c_str())).View(),
+              LimitShownLength(Text(whole.c_str())).View());
+    EXPECT_LE(log_.lines[0].size(), prefix + kMaxShownEntryBytes + 3);
+  }
 }
 
 // A store that cannot be written is not reported as a success; the status

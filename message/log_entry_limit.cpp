@@ -1,4 +1,4 @@
-#include "ui/log_entry_limit.h"
+#include "message/log_entry_limit.h"
 
 #include <string_view>
 
