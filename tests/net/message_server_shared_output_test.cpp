@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,6 +139,54 @@ TEST_F(SharedAnswers, OneMessageReachesEveryReaderWholeAndIsKeptOnce) {
     EXPECT_TRUE(late.bytes == Expected(body)) << late.bytes.size();
   }
   EXPECT_EQ(server_.KeptOutput().Held(), 0u);
+}
+
+// Readers that keep taking their answers, a piece at a time, on a thread of
+// their own, so that their sockets keep turning writable.
+class SteadyReaders {
+ public:
+  explicit SteadyReaders(const std::vector<UniqueFd>& clients)
+      : thread_([this, &clients] {
+          std::vector<char> chunk(256 * 1024);
+          while (!stop_) {
+            for (const UniqueFd& client : clients) {
+              ::recv(client.Get(), chunk.data(), chunk.size(), MSG_DONTWAIT);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+          }
+        }) {}
+  ~SteadyReaders() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_ = false;
+  std::thread thread_;
+};
+
+// However many kept answers can go on, a client that arrives is accepted,
+// read and answered in the very next turn.
+TEST_F(SharedAnswers, AFreshClientIsAnsweredInTheTurnItArrives) {
+  const ByteSeq body = Pattern(4 * 1024 * 1024, 3);
+  AnswerWith([&] { return body; });
+  std::vector<UniqueFd> readers;
+  for (int i = 0; i < 300; ++i) {
+    readers.push_back(Connect(port_));
+    Ask(readers.back());
+  }
+  SteadyReaders trickling(readers);
+  RunFor(server_, milliseconds(50));
+
+  UniqueFd fresh = Connect(port_);
+  Write(fresh, "GET /chaxun HTTP/1.1\r\n\r\n");
+  WaitUntilTaken(fresh);
+  const std::size_t answered = sent_.size();
+  server_.HandleReadiness();
+  EXPECT_EQ(sent_.size(), answered + 1);
+  Received first;
+  ReadAvailable(fresh, first);
+  EXPECT_EQ(first.bytes.substr(0, kHead.size()), kHead);
 }
 
 // Each answer a message of its own, as when the message changes between
