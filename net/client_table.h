@@ -8,9 +8,9 @@
 
 namespace board {
 
-// One accepted connection: its socket and its address "a.b.c.d:port".
+// One accepted connection: its slot and its address "a.b.c.d:port".
 struct ClientEntry {
-  int socket = -1;
+  int slot = -1;
   Text address;
 };
 
@@ -21,11 +21,12 @@ struct ClientEntry {
 // connection once the table has grown to the number of connections.
 class ClientTable {
  public:
-  // socket is a descriptor number; a negative one is not added.
-  void Add(int socket, Text address);
-  // Removes the entry with this socket; returns false when none.
-  bool RemoveSocket(int socket, Text* removedAddress = nullptr);
-  const ClientEntry* FindBySocket(int socket) const;
+  // slot is the server's small, dense number for the connection; a negative
+  // one is not added.
+  void Add(int slot, Text address);
+  // Removes the entry with this slot; returns false when none.
+  bool RemoveSlot(int slot, Text* removedAddress = nullptr);
+  const ClientEntry* FindBySlot(int slot) const;
   const ClientEntry* FindByAddress(const Text& address) const;
   int Count() const { return static_cast<int>(entries_.size()); }
   const std::vector<ClientEntry>& Entries() const { return entries_; }
@@ -34,24 +35,24 @@ class ClientTable {
  private:
   static constexpr int kNone = -1;
 
-  struct Slot {
+  struct Node {
     bool used = false;
     std::size_t position = 0;  // in entries_
     std::uint64_t order = 0;   // of acceptance
     std::size_t hash = 0;      // of the address
-    int next = kNone;          // the next socket in the same bucket
+    int next = kNone;          // the next slot in the same bucket
   };
 
-  const Slot* SlotOf(int socket) const;
+  const Node* NodeOf(int slot) const;
   int& BucketOf(std::size_t hash);
-  void Unlink(int socket, std::size_t hash);
+  void Unlink(int slot, std::size_t hash);
   void Grow();
 
   std::vector<ClientEntry> entries_;
-  // Indexed by socket: the kernel keeps descriptor numbers small and dense.
-  std::vector<Slot> bySocket_;
-  // The first socket of each chain of addresses that hash alike, the chains
-  // running through the slots; as many as the entries at least, and a power
+  // Indexed by slot, which the server keeps small and dense.
+  std::vector<Node> bySlot_;
+  // The first slot of each chain of addresses that hash alike, the chains
+  // running through the nodes; as many as the entries at least, and a power
   // of two. A node-based hash map would allocate and free on every
   // connection.
   std::vector<int> buckets_;

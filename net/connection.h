@@ -4,7 +4,7 @@
 
 #include "net/output_queue.h"
 #include "net/request_line_joiner.h"
-#include "net/unique_fd.h"
+#include "net/socket_handle.h"
 #include "text/text.h"
 
 namespace board {
@@ -20,9 +20,10 @@ struct Connection {
     kDraining,  // the peer has closed; only the kept output is still sent
   };
 
-  UniqueFd socket;
-  std::uint32_t serial = 0;  // tells this connection from a later one that
-                             // reuses the descriptor number
+  Socket socket;
+  int slot = -1;             // where the server keeps it
+  std::uint32_t serial = 0;  // tells this connection from a later one in the
+                             // same slot
   Text address;
   Stage stage = Stage::kOpen;
   OutputQueue output;

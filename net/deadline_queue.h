@@ -17,7 +17,7 @@ class DeadlineQueue {
   struct Entry {
     std::int64_t moment = 0;
     Kind kind = Kind::kLineWait;
-    int socket = -1;
+    int slot = -1;
     std::uint32_t serial = 0;
 
     friend bool operator>(const Entry& a, const Entry& b) {

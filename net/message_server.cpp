@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "net/server_core.h"
-#include "net/socket_posix.h"
+#include "net/socket.h"
 
 namespace board {
 
@@ -12,8 +12,9 @@ namespace board {
 class MessageServer::Impl final : public ServerEvents {
  public:
   explicit Impl(std::size_t outputBudget) : core_(*this, outputBudget) {
-    RaiseOpenFileLimit();
-    core_.StartListening(static_cast<std::uint16_t>(port_));
+    if (sockets_.IsReady()) {
+      core_.StartListening(static_cast<std::uint16_t>(port_));
+    }
   }
   ~Impl() { *alive_ = false; }
   Impl(const Impl&) = delete;
@@ -23,6 +24,7 @@ class MessageServer::Impl final : public ServerEvents {
     if (port < 1) port = 1;
     if (port == port_) return;
     port_ = port;
+    if (!sockets_.IsReady()) return;
     // Only the low 16 bits name a TCP port.
     core_.StartListening(static_cast<std::uint16_t>(port & 0xFFFF));
   }
@@ -66,6 +68,8 @@ class MessageServer::Impl final : public ServerEvents {
     return true;
   }
 
+  // Before the core, which closes its sockets before the library ends.
+  SocketLibrary sockets_;
   ServerCore core_;
   int port_ = kDefaultPort;
   std::array<std::function<void()>, kEventCount> handlers_;
@@ -121,8 +125,8 @@ const OutputBudget& MessageServer::KeptOutput() const {
   return impl_->Core().KeptOutput();
 }
 
-int MessageServer::ReadinessDescriptor() const {
-  return impl_->Core().ReadinessDescriptor();
+std::span<const Waitable> MessageServer::Waitables() const {
+  return impl_->Core().Waitables();
 }
 
 void MessageServer::HandleReadiness() {

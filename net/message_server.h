@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "net/client_table.h"
 #include "net/output_budget.h"
+#include "net/socket_handle.h"
 #include "text/byte_pieces.h"
 #include "text/byte_seq.h"
 #include "text/text.h"
@@ -57,9 +59,10 @@ class MessageServer {
   const ClientTable& Clients() const;
   const OutputBudget& KeptOutput() const;
 
-  // The one descriptor an event loop watches; when it is readable, call
-  // HandleReadiness, which handles what is ready and never blocks.
-  int ReadinessDescriptor() const;
+  // What an event loop waits on for the server (see socket_handle.h); when
+  // any is signalled, it calls HandleReadiness, which handles what is ready
+  // and never blocks.
+  std::span<const Waitable> Waitables() const;
   void HandleReadiness();
 
  private:

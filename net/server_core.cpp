@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "net/socket_posix.h"
+#include "net/socket.h"
 
 namespace board {
 namespace {
@@ -14,14 +14,18 @@ constexpr std::int64_t kAtOnce = 1;
 // One recv takes at most this much; most arrivals are far smaller.
 constexpr std::size_t kScratchSize = 64 * 1024;
 
-// Epoll tags: the descriptor in the low half, the connection's serial in the
-// high half; serial 0 marks the listener and the timer.
-std::uint64_t TagOf(int socket, std::uint32_t serial) {
+// Poller tags: a connection's slot in the low half, its serial in the high
+// half. Serials start at 1, so tags with a zero high half name the rest.
+constexpr std::uint64_t kTimerTag = 1;
+constexpr std::uint64_t kListenerTag = 2;
+constexpr std::uint64_t kOutputTag = 3;
+
+std::uint64_t TagOf(int slot, std::uint32_t serial) {
   return (static_cast<std::uint64_t>(serial) << 32) |
-         static_cast<std::uint32_t>(socket);
+         static_cast<std::uint32_t>(slot);
 }
 
-int SocketOfTag(std::uint64_t tag) {
+int SlotOfTag(std::uint64_t tag) {
   return static_cast<int>(static_cast<std::uint32_t>(tag));
 }
 
@@ -38,40 +42,30 @@ std::int64_t WithSlack(std::int64_t moment) {
 }  // namespace
 
 ServerCore::ServerCore(ServerEvents& events, std::size_t outputBudget)
-    : events_(events),
-      budget_(outputBudget),
-      spare_(OpenSpareDescriptor()),
-      scratch_(kScratchSize) {
-  if (timer_.IsValid()) {
-    arrivals_.Watch(timer_.Descriptor(), kWatchReadable,
-                    TagOf(timer_.Descriptor(), 0));
-  }
+    : events_(events), budget_(outputBudget), scratch_(kScratchSize) {
+  arrivals_.WatchTimer(timer_, kTimerTag);
   // Without it no output could ever be kept; Rewatch then finds the socket
   // impossible to watch and closes it.
-  if (output_.IsValid()) {
-    arrivals_.Watch(output_.Descriptor(), kWatchReadable,
-                    TagOf(output_.Descriptor(), 0));
-  }
+  arrivals_.Nest(output_, kOutputTag);
 }
 
 ServerCore::~ServerCore() {
   table_.Clear();
   slots_.clear();
-  listener_.Reset();
+  listener_ = Listener();
 }
 
 bool ServerCore::StartListening(std::uint16_t port) {
-  if (listener_.IsValid()) {
-    if (!acceptPaused_) arrivals_.Forget(listener_.Get());
-    listener_.Reset();
+  if (listener_.IsListening() && !acceptPaused_) {
+    arrivals_.Forget(listener_.Native());
   }
+  listener_ = Listener();
   acceptPaused_ = false;
-  descriptorLimit_ = OpenFileLimit();
   if (arrivals_.IsValid()) {
-    listener_ = OpenListener(port);
-    if (listener_.IsValid() && !arrivals_.Watch(listener_.Get(), kWatchReadable,
-                                                TagOf(listener_.Get(), 0))) {
-      listener_.Reset();
+    listener_ = Listener(port);
+    if (listener_.IsListening() &&
+        !arrivals_.Watch(listener_.Native(), kWatchReadable, kListenerTag)) {
+      listener_ = Listener();
     }
   }
   if (IsListening()) {
@@ -115,20 +109,20 @@ bool ServerCore::HandleBatches(Poller& poller, std::int64_t end) {
 }
 
 bool ServerCore::Dispatch(const Readiness& ready) {
-  const int socket = SocketOfTag(ready.tag);
-  const std::uint32_t serial = SerialOfTag(ready.tag);
-  if (serial == 0) {
-    if (socket == timer_.Descriptor()) return OnTimer();
-    if (socket == output_.Descriptor()) {
+  switch (ready.tag) {
+    case kTimerTag:
+      return OnTimer();
+    case kOutputTag:
       outputReady_ = true;
       return true;
-    }
-    if (socket == listener_.Get() && !acceptPaused_) return OnAcceptReady();
-    return true;
+    case kListenerTag:
+      return acceptPaused_ || OnAcceptReady();
+    default:
+      break;
   }
   // Reports taken before the clients were forgotten are dropped too.
   if (!clientsWatched_) return true;
-  Connection* connection = Find(socket, serial);
+  Connection* connection = Find(SlotOfTag(ready.tag), SerialOfTag(ready.tag));
   if (connection == nullptr) return true;
   return OnClientReady(*connection, ready);
 }
@@ -148,25 +142,19 @@ bool ServerCore::OnAcceptReady() {
 }
 
 bool ServerCore::AcceptWaiting() {
-  for (int i = 0; i < kMaxAcceptsPerTurn && listener_.IsValid(); ++i) {
-    AcceptResult accepted = AcceptClient(listener_.Get());
+  for (int i = 0; i < kMaxAcceptsPerTurn && listener_.IsListening(); ++i) {
+    AcceptResult accepted = listener_.Accept();
     switch (accepted.status) {
       case AcceptStatus::kAccepted:
-        // Dropped there: the socket closes with accepted.
-        if (IntoTheReserve(accepted.socket.Get())) break;
         if (!Adopt(std::move(accepted))) return false;
         break;
       case AcceptStatus::kRefused:
         break;
       case AcceptStatus::kOutOfDescriptors:
-        // The waiting connection keeps the listener readable; without
-        // taking it off the queue the loop would spin.
-        if (!spare_.IsValid()) {
-          PauseAccepting();
-          return true;
-        }
-        DropOneWaiting(listener_.Get(), spare_);
-        break;
+        // The waiting connection keeps the listener readable, and nothing
+        // could take it off the queue: the loop would spin.
+        PauseAccepting();
+        return true;
       case AcceptStatus::kNoneWaiting:
       case AcceptStatus::kFailed:
         return true;
@@ -175,27 +163,17 @@ bool ServerCore::AcceptWaiting() {
   return true;
 }
 
-bool ServerCore::IntoTheReserve(int socket) {
-  // The kernel hands out the lowest free number, so a number this high means
-  // that fewer than the reserve are left.
-  if (socket < descriptorLimit_ - kReservedDescriptors) return false;
-  descriptorLimit_ = OpenFileLimit();  // it may have been raised since
-  return socket >= descriptorLimit_ - kReservedDescriptors;
-}
-
 bool ServerCore::Adopt(AcceptResult&& accepted) {
   auto connection = std::make_unique<Connection>(budget_);
-  const int socket = accepted.socket.Get();
+  const int slot = TakeSlot();
   connection->socket = std::move(accepted.socket);
+  connection->slot = slot;
   if (++lastSerial_ == 0) lastSerial_ = 1;
   connection->serial = lastSerial_;
   connection->address = accepted.address;
   justAccepted_.push_back(IdOf(*connection));
-  if (static_cast<std::size_t>(socket) >= slots_.size()) {
-    slots_.resize(static_cast<std::size_t>(socket) + 1);
-  }
-  slots_[socket] = std::move(connection);
-  table_.Add(socket, accepted.address);
+  slots_[static_cast<std::size_t>(slot)] = std::move(connection);
+  table_.Add(slot, accepted.address);
   return events_.ClientEntered(accepted.address);
 }
 
@@ -238,7 +216,8 @@ bool ServerCore::OnReadable(Connection& connection, bool peerClosed) {
     return DiscardArrivals(connection);
   }
   const ConnectionId id = IdOf(connection);
-  ReadResult read = ReadWaiting(id.first, kMaxArrival, peerClosed, scratch_);
+  ReadResult read =
+      ReadWaiting(connection.socket.Get(), kMaxArrival, peerClosed, scratch_);
   const bool over = read.ended || read.failed;
   if (!read.bytes.IsEmpty()) {
     ByteSeq arrival;
@@ -293,7 +272,7 @@ bool ServerCore::EndOfStream(const ConnectionId& id, bool reset) {
   // handlers the connection has ended now.
   connection->stage = Connection::Stage::kDraining;
   Rewatch(*connection);
-  table_.RemoveSocket(id.first);
+  table_.RemoveSlot(id.first);
   const Text client = connection->address;
   return events_.ClientLeft(client);
 }
@@ -346,7 +325,7 @@ bool ServerCore::OnDeadline(const DeadlineQueue::Entry& entry,
     ResumeAccepting();
     return true;
   }
-  Connection* connection = Find(entry.socket, entry.serial);
+  Connection* connection = Find(entry.slot, entry.serial);
   if (connection == nullptr) return true;
   if (entry.kind == DeadlineQueue::Kind::kShutWait) {
     if (connection->stage != Connection::Stage::kShut) return true;
@@ -408,7 +387,7 @@ bool ServerCore::SettleOne(Connection& connection) {
   connection.stage = Connection::Stage::kShut;
   // A peer that never closes is closed after a while all the same.
   deadlines_.Push({MonotonicNow() + kShutWait, DeadlineQueue::Kind::kShutWait,
-                   connection.socket.Get(), connection.serial});
+                   connection.slot, connection.serial});
   Rewatch(connection);
   return true;
 }
@@ -421,11 +400,12 @@ bool ServerCore::CloseWithLeave(Connection& connection) {
 }
 
 void ServerCore::Release(Connection& connection) {
-  const int socket = connection.socket.Get();
-  table_.RemoveSocket(socket);
-  // Closing the last descriptor of a socket also takes it out of the epoll
-  // set, so no separate call is needed.
-  slots_[socket].reset();
+  const int slot = connection.slot;
+  table_.RemoveSlot(slot);
+  // Closing a socket also takes it out of the poller, so no separate call is
+  // needed.
+  slots_[static_cast<std::size_t>(slot)].reset();
+  freeSlots_.push_back(slot);
 }
 
 bool ServerCore::Send(const Text& client, const BytePieces& data,
@@ -434,9 +414,9 @@ bool ServerCore::Send(const Text& client, const BytePieces& data,
   const ClientEntry* entry = table_.FindByAddress(client);
   if (entry == nullptr) return false;
   if (data.IsEmpty()) return true;
-  Connection& connection = *slots_[entry->socket];
+  Connection& connection = *slots_[static_cast<std::size_t>(entry->slot)];
   if (!connection.AcceptsOutput()) return false;
-  const int socket = connection.socket.Get();
+  const NativeSocket socket = connection.socket.Get();
   if (waitSeconds >= 0 && !ReadyToTake(connection, waitSeconds)) return false;
   if (!connection.output.IsEmpty()) return Keep(connection, data, 0);
 
@@ -517,7 +497,7 @@ void ServerCore::CloseAfterSend(const Text& client) {
   if (client.IsEmpty()) return;
   const ClientEntry* entry = table_.FindByAddress(client);
   if (entry == nullptr) return;
-  Connection& connection = *slots_[entry->socket];
+  Connection& connection = *slots_[static_cast<std::size_t>(entry->slot)];
   if (connection.stage != Connection::Stage::kOpen) return;
   connection.stage = Connection::Stage::kClosing;
   connection.lineDeadline = 0;
@@ -540,8 +520,8 @@ void ServerCore::KeepLineUntil(Connection& connection, std::int64_t moment) {
   connection.lineDeadline = moment;
   if (connection.lineTimerQueued) return;
   connection.lineTimerQueued = true;
-  deadlines_.Push({moment, DeadlineQueue::Kind::kLineWait,
-                   connection.socket.Get(), connection.serial});
+  deadlines_.Push({moment, DeadlineQueue::Kind::kLineWait, connection.slot,
+                   connection.serial});
 }
 
 void ServerCore::Rewatch(Connection& connection) {
@@ -554,8 +534,8 @@ void ServerCore::Rewatch(Connection& connection) {
                         ? kWatchNothing
                         : kWatchReadable;
   if (keepsOutput) wanted |= kWatchWritable;
-  const int socket = connection.socket.Get();
-  const std::uint64_t tag = TagOf(socket, connection.serial);
+  const NativeSocket socket = connection.socket.Get();
+  const std::uint64_t tag = TagOf(connection.slot, connection.serial);
   if (connection.watchedBy == watcher) {
     if (wanted != connection.watchedFor &&
         PollerOf(watcher).Change(socket, wanted, tag)) {
@@ -602,19 +582,18 @@ void ServerCore::ForgetAllClients() {
 }
 
 void ServerCore::PauseAccepting() {
-  arrivals_.Forget(listener_.Get());
+  arrivals_.Forget(listener_.Native());
   acceptPaused_ = true;
   deadlines_.Push({MonotonicNow() + kAcceptPause,
                    DeadlineQueue::Kind::kResumeAccepting, -1, 0});
 }
 
 void ServerCore::ResumeAccepting() {
-  if (!acceptPaused_ || !listener_.IsValid()) return;
-  if (!spare_.IsValid()) spare_ = OpenSpareDescriptor();
+  if (!acceptPaused_ || !listener_.IsListening()) return;
+  listener_.Recover();
   acceptPaused_ = false;
-  if (!arrivals_.Watch(listener_.Get(), kWatchReadable,
-                       TagOf(listener_.Get(), 0))) {
-    listener_.Reset();
+  if (!arrivals_.Watch(listener_.Native(), kWatchReadable, kListenerTag)) {
+    listener_ = Listener();
   }
 }
 
@@ -628,11 +607,21 @@ void ServerCore::UpdateTimer() {
   timer_.ArmAt(moment);
 }
 
-Connection* ServerCore::Find(int socket, std::uint32_t serial) const {
-  if (socket < 0 || static_cast<std::size_t>(socket) >= slots_.size()) {
+int ServerCore::TakeSlot() {
+  if (!freeSlots_.empty()) {
+    const int slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    return slot;
+  }
+  slots_.emplace_back();
+  return static_cast<int>(slots_.size() - 1);
+}
+
+Connection* ServerCore::Find(int slot, std::uint32_t serial) const {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= slots_.size()) {
     return nullptr;
   }
-  Connection* connection = slots_[socket].get();
+  Connection* connection = slots_[static_cast<std::size_t>(slot)].get();
   return connection != nullptr && connection->serial == serial ? connection
                                                                : nullptr;
 }

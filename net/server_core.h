@@ -10,10 +10,10 @@
 #include "net/client_table.h"
 #include "net/connection.h"
 #include "net/deadline_queue.h"
-#include "net/deadline_timer_linux.h"
+#include "net/deadline_timer.h"
+#include "net/listener.h"
 #include "net/output_budget.h"
-#include "net/poller_linux.h"
-#include "net/unique_fd.h"
+#include "net/poller.h"
 #include "text/byte_pieces.h"
 #include "text/byte_seq.h"
 #include "text/text.h"
@@ -55,9 +55,6 @@ class ServerCore {
   // the output's poller gets one batch at least.
   static constexpr int kMaxBatchesPerCall = 4;
   static constexpr std::int64_t kTurnBudget = 1'000'000;
-  // Descriptors below the limit that connections never take, so that the
-  // handlers can still open a file while clients fill the table.
-  static constexpr int kReservedDescriptors = 4;
 
   ServerCore(ServerEvents& events, std::size_t outputBudget);
   // Closes every connection, raising nothing, then the listener.
@@ -67,9 +64,11 @@ class ServerCore {
 
   // Closes the listener, if any, and listens on port; connections stay.
   bool StartListening(std::uint16_t port);
-  bool IsListening() const { return listener_.IsValid(); }
+  bool IsListening() const { return listener_.IsListening(); }
 
-  int ReadinessDescriptor() const { return arrivals_.Descriptor(); }
+  // What the event loop waits on; once any is signalled, it calls
+  // HandleReadiness.
+  std::span<const Waitable> Waitables() const { return arrivals_.Waitables(); }
   // Handles what is ready now. Returns false when a handler destroyed the
   // server.
   bool HandleReadiness();
@@ -90,7 +89,6 @@ class ServerCore {
   bool AcceptWaiting();
   bool Adopt(AcceptResult&& accepted);
   bool ServeAtOnce(const ConnectionId& id);
-  bool IntoTheReserve(int socket);
   bool OnClientReady(Connection& connection, const Readiness& ready);
   bool OnReadable(Connection& connection, bool peerClosed);
   bool DiscardArrivals(Connection& connection);
@@ -118,12 +116,13 @@ class ServerCore {
   void ResumeAccepting();
   void UpdateTimer();
 
-  Connection* Find(int socket, std::uint32_t serial) const;
+  int TakeSlot();
+  Connection* Find(int slot, std::uint32_t serial) const;
   Connection* Find(const ConnectionId& id) const {
     return Find(id.first, id.second);
   }
   static ConnectionId IdOf(const Connection& connection) {
-    return {connection.socket.Get(), connection.serial};
+    return {connection.slot, connection.serial};
   }
 
   ServerEvents& events_;
@@ -136,15 +135,16 @@ class ServerCore {
   Poller output_;
   bool outputReady_ = false;
   DeadlineTimer timer_;
-  UniqueFd listener_;
-  UniqueFd spare_;
-  int descriptorLimit_ = 0;
+  Listener listener_;
   bool acceptPaused_ = false;
   bool clientsWatched_ = false;
   bool inTurn_ = false;
   std::uint32_t lastSerial_ = 0;
-  // Indexed by descriptor number, which the kernel keeps small and dense.
+  // Every connection in the slot it was given when accepted; a freed slot is
+  // given again, most recently freed first, so the numbers stay small and
+  // dense whatever the system calls its sockets.
   std::vector<std::unique_ptr<Connection>> slots_;
+  std::vector<int> freeSlots_;
   ClientTable table_;
   DeadlineQueue deadlines_;
   // Connections to look at once no handler runs: a close asked for or a

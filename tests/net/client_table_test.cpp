@@ -10,30 +10,30 @@
 namespace board {
 namespace {
 
-TEST(ClientTable, FindsBySocketAndAddressAfterRemovalsInAnyOrder) {
+TEST(ClientTable, FindsBySlotAndAddressAfterRemovalsInAnyOrder) {
   ClientTable table;
-  for (int socket = 10; socket < 20; ++socket) {
-    table.Add(socket, Text(("10.0.0.1:" + std::to_string(socket)).c_str()));
+  for (int slot = 10; slot < 20; ++slot) {
+    table.Add(slot, Text(("10.0.0.1:" + std::to_string(slot)).c_str()));
   }
   // Removing from the middle moves another entry into the gap; its indexes
   // must follow it.
-  for (int socket : {12, 19, 10, 15}) {
+  for (int slot : {12, 19, 10, 15}) {
     Text removed;
-    ASSERT_TRUE(table.RemoveSocket(socket, &removed));
-    EXPECT_EQ(removed, Text(("10.0.0.1:" + std::to_string(socket)).c_str()));
-    EXPECT_FALSE(table.RemoveSocket(socket));
+    ASSERT_TRUE(table.RemoveSlot(slot, &removed));
+    EXPECT_EQ(removed, Text(("10.0.0.1:" + std::to_string(slot)).c_str()));
+    EXPECT_FALSE(table.RemoveSlot(slot));
   }
   EXPECT_EQ(table.Count(), 6);
-  for (int socket : {11, 13, 14, 16, 17, 18}) {
-    const Text address(("10.0.0.1:" + std::to_string(socket)).c_str());
-    const ClientEntry* bySocket = table.FindBySocket(socket);
-    ASSERT_NE(bySocket, nullptr) << socket;
-    EXPECT_EQ(bySocket->address, address);
+  for (int slot : {11, 13, 14, 16, 17, 18}) {
+    const Text address(("10.0.0.1:" + std::to_string(slot)).c_str());
+    const ClientEntry* bySlot = table.FindBySlot(slot);
+    ASSERT_NE(bySlot, nullptr) << slot;
+    EXPECT_EQ(bySlot->address, address);
     const ClientEntry* byAddress = table.FindByAddress(address);
-    ASSERT_NE(byAddress, nullptr) << socket;
-    EXPECT_EQ(byAddress->socket, socket);
+    ASSERT_NE(byAddress, nullptr) << slot;
+    EXPECT_EQ(byAddress->slot, slot);
   }
-  EXPECT_EQ(table.FindBySocket(12), nullptr);
+  EXPECT_EQ(table.FindBySlot(12), nullptr);
   EXPECT_EQ(table.FindByAddress(Text("10.0.0.1:12")), nullptr);
   EXPECT_EQ(table.FindByAddress(Text("10.0.0.1:1")), nullptr);
 }
@@ -43,20 +43,20 @@ TEST(ClientTable, ATwiceHeldAddressFindsTheEarlierAccepted) {
   table.Add(7, Text("10.0.0.5:50000"));
   table.Add(3, Text("10.0.0.5:50000"));
   table.Add(9, Text("10.0.0.5:50000"));
-  EXPECT_EQ(table.FindByAddress(Text("10.0.0.5:50000"))->socket, 7);
-  table.RemoveSocket(7);
-  EXPECT_EQ(table.FindByAddress(Text("10.0.0.5:50000"))->socket, 3);
+  EXPECT_EQ(table.FindByAddress(Text("10.0.0.5:50000"))->slot, 7);
+  table.RemoveSlot(7);
+  EXPECT_EQ(table.FindByAddress(Text("10.0.0.5:50000"))->slot, 3);
   table.Clear();
   EXPECT_EQ(table.Count(), 0);
   EXPECT_EQ(table.FindByAddress(Text("10.0.0.5:50000")), nullptr);
-  EXPECT_EQ(table.FindBySocket(3), nullptr);
+  EXPECT_EQ(table.FindBySlot(3), nullptr);
 }
 
 // A table that grows past many sizes, with addresses that stand many times
 // over, agrees after every step with a plain list searched from the start.
 TEST(ClientTable, AgreesWithAPlainListThroughGrowthAndRemovals) {
   struct Held {
-    int socket;
+    int slot;
     Text address;
   };
   ClientTable table;
@@ -75,16 +75,15 @@ TEST(ClientTable, AgreesWithAPlainListThroughGrowthAndRemovals) {
         model.empty() ||
         next(3000) > static_cast<std::uint32_t>(step < 1500 ? 900 : 2100);
     if (add) {
-      const int socket = static_cast<int>(next(600));
+      const int slot = static_cast<int>(next(600));
       const Text address = addressOf(next(40));
-      table.Add(socket, address);
-      std::erase_if(model, [&](const Held& h) { return h.socket == socket; });
-      model.push_back({socket, address});
+      table.Add(slot, address);
+      std::erase_if(model, [&](const Held& h) { return h.slot == slot; });
+      model.push_back({slot, address});
     } else {
       const Held gone = model[next(static_cast<std::uint32_t>(model.size()))];
-      ASSERT_TRUE(table.RemoveSocket(gone.socket));
-      std::erase_if(model,
-                    [&](const Held& h) { return h.socket == gone.socket; });
+      ASSERT_TRUE(table.RemoveSlot(gone.slot));
+      std::erase_if(model, [&](const Held& h) { return h.slot == gone.slot; });
     }
     ASSERT_EQ(table.Count(), static_cast<int>(model.size())) << step;
     for (std::uint32_t n = 0; n < 40; ++n) {
@@ -97,12 +96,12 @@ TEST(ClientTable, AgreesWithAPlainListThroughGrowthAndRemovals) {
         ASSERT_EQ(found, nullptr) << step << " " << n;
       } else {
         ASSERT_NE(found, nullptr) << step << " " << n;
-        ASSERT_EQ(found->socket, first->socket) << step << " " << n;
+        ASSERT_EQ(found->slot, first->slot) << step << " " << n;
       }
     }
   }
   for (const Held& held : model) {
-    const ClientEntry* entry = table.FindBySocket(held.socket);
+    const ClientEntry* entry = table.FindBySlot(held.slot);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->address, held.address);
   }

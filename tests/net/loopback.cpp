@@ -116,7 +116,7 @@ bool RunUntil(MessageServer& server, const std::function<bool()>& done,
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;
-    pollfd watched{server.ReadinessDescriptor(), POLLIN, 0};
+    pollfd watched{static_cast<int>(server.Waitables()[0]), POLLIN, 0};
     if (::poll(&watched, 1, 5) > 0) server.HandleReadiness();
   }
   return true;
@@ -128,7 +128,7 @@ void RunFor(MessageServer& server, milliseconds time) {
 }
 
 bool IsAwake(const MessageServer& server) {
-  pollfd watched{server.ReadinessDescriptor(), POLLIN, 0};
+  pollfd watched{static_cast<int>(server.Waitables()[0]), POLLIN, 0};
   return ::poll(&watched, 1, 0) > 0;
 }
 

@@ -18,7 +18,7 @@ constexpr std::string_view kRequest = "GET /chaxun HTTP/1.1\r\n\r\n";
 // Waits for the server to have something to do, then lets it handle it in
 // exactly one call.
 bool TurnOnce(MessageServer& server) {
-  pollfd watched{server.ReadinessDescriptor(), POLLIN, 0};
+  pollfd watched{static_cast<int>(server.Waitables()[0]), POLLIN, 0};
   if (::poll(&watched, 1, 5000) != 1) return false;
   server.HandleReadiness();
   return true;

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "net/message_server.h"
@@ -11,20 +10,14 @@
 namespace board::testing {
 namespace {
 
-// Whether the epoll instance behind epollFd watches fd, as the kernel lists
-// it in /proc/self/fdinfo.
-bool InEpollSet(int epollFd, int fd) {
+// How many descriptors the epoll instance behind epollFd watches, as the
+// kernel lists them in /proc/self/fdinfo.
+int WatchedCount(int epollFd) {
   std::ifstream info("/proc/self/fdinfo/" + std::to_string(epollFd));
   std::string line;
-  while (std::getline(info, line)) {
-    std::istringstream fields(line);
-    std::string label;
-    int watched = -1;
-    if (fields >> label >> watched && label == "tfd:" && watched == fd) {
-      return true;
-    }
-  }
-  return false;
+  int count = 0;
+  while (std::getline(info, line)) count += line.starts_with("tfd:") ? 1 : 0;
+  return count;
 }
 
 struct EpollSetCase {
@@ -43,11 +36,10 @@ class EpollSet : public LoopbackTest,
 TEST_P(EpollSet, HoldsOnlyConnectionsThatHadToWait) {
   int arrivals = 0;
   bool watched = false;
+  const int epoll = static_cast<int>(server_.Waitables()[0]);
+  const int withoutClients = WatchedCount(epoll);
   server_.Bind(MessageServer::DataArrival, [&] {
-    const ClientEntry* entry =
-        server_.Clients().FindByAddress(server_.GetClient());
-    ASSERT_NE(entry, nullptr);
-    watched = InEpollSet(server_.ReadinessDescriptor(), entry->socket);
+    watched = WatchedCount(epoll) > withoutClients;
     ++arrivals;
     server_.SendData(server_.GetClient(), Text("answer"));
     server_.CloseAfterSend(server_.GetClient());

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "net/listener.h"
 #include "net/message_server.h"
-#include "net/server_core.h"
 #include "tests/net/loopback.h"
 
 namespace board::testing {
@@ -71,7 +71,7 @@ TEST_P(DestroyingHandler, MayDestroyTheServer) {
   auto server = std::make_unique<MessageServer>();
   server->SetPort(port);
   ASSERT_TRUE(server->IsListening());
-  const int descriptor = server->ReadinessDescriptor();
+  const int descriptor = static_cast<int>(server->Waitables()[0]);
   MessageServer* raw = server.get();
   server->Bind(GetParam(), [&] {
     raw->SendData(raw->GetClient(), Text("bye"));
@@ -246,7 +246,7 @@ TEST(Lifecycle, ConnectionsLeaveDescriptorsForFilesNearTheLimit) {
     RunFor(server, milliseconds(5));
   }
   const int kept = server.Clients().Count();
-  EXPECT_EQ(kept, 6 - ServerCore::kReservedDescriptors);
+  EXPECT_EQ(kept, 6 - Listener::kReservedDescriptors);
   for (const UniqueFd& client : clients) {
     Write(client, "GET /chaxun HTTP/1.1\r\n\r\n");
   }

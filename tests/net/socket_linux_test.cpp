@@ -1,5 +1,3 @@
-#include "net/socket_posix.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -12,15 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "net/listener.h"
+#include "net/socket.h"
 #include "tests/net/loopback.h"
 
 namespace board::testing {
 namespace {
 
-int PortOf(const UniqueFd& listener) {
+int PortOf(const Listener& listener) {
   sockaddr_in address{};
   socklen_t length = sizeof address;
-  ::getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address), &length);
+  ::getsockname(listener.Native(), reinterpret_cast<sockaddr*>(&address),
+                &length);
   return ntohs(address.sin_port);
 }
 
@@ -29,13 +30,13 @@ int PortOf(const UniqueFd& listener) {
 class AcceptedPair : public ::testing::Test {
  protected:
   void SetUp() override {
-    listener_ = OpenListener(0);
-    ASSERT_TRUE(listener_.IsValid());
+    listener_ = Listener(0);
+    ASSERT_TRUE(listener_.IsListening());
     client_ = Connect(PortOf(listener_));
     ASSERT_TRUE(client_.IsValid());
-    pollfd waiting{listener_.Get(), POLLIN, 0};
+    pollfd waiting{listener_.Native(), POLLIN, 0};
     ASSERT_EQ(::poll(&waiting, 1, 5000), 1);
-    AcceptResult accepted = AcceptClient(listener_.Get());
+    AcceptResult accepted = listener_.Accept();
     ASSERT_EQ(accepted.status, AcceptStatus::kAccepted);
     address_ = accepted.address;
     server_ = std::move(accepted.socket);
@@ -48,7 +49,7 @@ class AcceptedPair : public ::testing::Test {
     ASSERT_EQ(::poll(&ended, 1, 5000), 1);
   }
 
-  UniqueFd listener_;
+  Listener listener_;
   UniqueFd client_;
   UniqueFd server_;
   Text address_;

@@ -1,6 +1,6 @@
-#include <unistd.h>
-
 #include "net/unique_fd.h"
+
+#include <unistd.h>
 
 namespace board {
 

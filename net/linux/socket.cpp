@@ -1,4 +1,4 @@
-#include "net/socket_posix.h"
+#include "net/socket.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -16,38 +16,16 @@
 #include <cerrno>
 #include <climits>
 
-#include "net/peer_address.h"
-
 namespace board {
 namespace {
-
-constexpr int kUnsentInKernel = 64 * 1024;
-
-AcceptStatus ClassifyAcceptError(int error) {
-  switch (error) {
-    case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-    case EWOULDBLOCK:
-#endif
-      return AcceptStatus::kNoneWaiting;
-    case EMFILE:
-    case ENFILE:
-      return AcceptStatus::kOutOfDescriptors;
-    case ECONNABORTED:
-    case EINTR:
-    case EPROTO:
-    case EPERM:
-      return AcceptStatus::kRefused;
-    default:
-      return AcceptStatus::kFailed;
-  }
-}
 
 bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
 }  // namespace
 
-void RaiseOpenFileLimit() {
+SocketLibrary::SocketLibrary() : ready_(true) {
+  // Every connection takes a descriptor; the soft limit (often 1,024) would
+  // turn clients away long before the system has to.
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
   if (limit.rlim_cur == limit.rlim_max) return;
@@ -55,84 +33,9 @@ void RaiseOpenFileLimit() {
   ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-int OpenFileLimit() {
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return INT_MAX;
-  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > INT_MAX) {
-    return INT_MAX;
-  }
-  return static_cast<int>(limit.rlim_cur);
-}
+SocketLibrary::~SocketLibrary() = default;
 
-UniqueFd OpenListener(std::uint16_t port) {
-  UniqueFd listener(
-      ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (!listener.IsValid()) return {};
-  // On Linux this gives the plain bind of other systems: a restart binds at
-  // once over connections still in TIME_WAIT, while a port that another
-  // socket listens on is still refused.
-  const int on = 1;
-  ::setsockopt(listener.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  // Responses are written whole, so nothing is gained by holding back a
-  // short tail until the previous segment is acknowledged. Accepted sockets
-  // inherit the option from the listener, which saves a call per connection.
-  ::setsockopt(listener.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  // The kernel takes no more unsent bytes than this from a connection (and
-  // reports it writable only below it); the rest waits in the server's
-  // queue, where one message sent to many readers is held once. Left to
-  // itself it takes up to 4 MiB per connection, in small segments for a
-  // reader with a small window, and a crowd of slow readers then uses up
-  // the TCP memory of the whole machine, which stalls every connection.
-  const int unsentInKernel = kUnsentInKernel;
-  ::setsockopt(listener.Get(), IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsentInKernel,
-               sizeof unsentInKernel);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_ANY);
-  address.sin_port = htons(port);
-  if (::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address),
-             sizeof address) != 0) {
-    return {};
-  }
-  // The kernel lowers the backlog to its largest allowed value.
-  if (::listen(listener.Get(), INT_MAX) != 0) return {};
-  return listener;
-}
-
-UniqueFd OpenSpareDescriptor() {
-  return UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-}
-
-AcceptResult AcceptClient(int listener) {
-  AcceptResult result;
-  sockaddr_in peer{};
-  socklen_t length = sizeof peer;
-  result.socket =
-      UniqueFd(::accept4(listener, reinterpret_cast<sockaddr*>(&peer), &length,
-                         SOCK_NONBLOCK | SOCK_CLOEXEC));
-  if (!result.socket.IsValid()) {
-    result.status = ClassifyAcceptError(errno);
-    return result;
-  }
-  if (peer.sin_family != AF_INET || length < sizeof peer) {
-    result.status = AcceptStatus::kRefused;
-    result.socket.Reset();
-    return result;
-  }
-  result.address =
-      PeerAddressText(ntohl(peer.sin_addr.s_addr), ntohs(peer.sin_port));
-  result.status = AcceptStatus::kAccepted;
-  return result;
-}
-
-void DropOneWaiting(int listener, UniqueFd& spare) {
-  spare.Reset();
-  UniqueFd waiting(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
-  waiting.Reset();
-  spare = OpenSpareDescriptor();
-}
-
-ReadResult ReadWaiting(int socket, std::size_t limit, bool keepGoing,
+ReadResult ReadWaiting(NativeSocket socket, std::size_t limit, bool keepGoing,
                        std::span<unsigned char> scratch) {
   ReadResult result;
   // A recv of nothing would look like the end of the stream.
@@ -168,7 +71,7 @@ ReadResult ReadWaiting(int socket, std::size_t limit, bool keepGoing,
   return result;
 }
 
-ReadResult DiscardWaiting(int socket, std::size_t limit,
+ReadResult DiscardWaiting(NativeSocket socket, std::size_t limit,
                           std::span<unsigned char> scratch) {
   ReadResult result;
   if (scratch.empty()) {
@@ -191,7 +94,8 @@ ReadResult DiscardWaiting(int socket, std::size_t limit,
   return result;
 }
 
-SendResult SendPieces(int socket, std::span<const std::string_view> pieces,
+SendResult SendPieces(NativeSocket socket,
+                      std::span<const std::string_view> pieces,
                       bool moreToCome) {
   std::array<iovec, kMaxPiecesPerSend> vectors{};
   const std::size_t count = std::min(pieces.size(), vectors.size());
@@ -223,14 +127,14 @@ SendResult SendPieces(int socket, std::span<const std::string_view> pieces,
   return result;
 }
 
-void PushHeldBytes(int socket) {
+void PushHeldBytes(NativeSocket socket) {
   // Setting TCP_NODELAY (on already, inherited from the listener) pushes out
   // what the kernel holds.
   const int on = 1;
   ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
-bool WaitWritable(int socket, int seconds) {
+bool WaitWritable(NativeSocket socket, int seconds) {
   pollfd watched{socket, POLLOUT, 0};
   const int timeout = seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000;
   int ready = 0;
@@ -241,11 +145,13 @@ bool WaitWritable(int socket, int seconds) {
          (watched.revents & (POLLERR | POLLHUP)) == 0;
 }
 
-bool InputWaiting(int socket) {
+bool InputWaiting(NativeSocket socket) {
   int waiting = 0;
   return ::ioctl(socket, FIONREAD, &waiting) != 0 || waiting > 0;
 }
 
-bool ShutdownSending(int socket) { return ::shutdown(socket, SHUT_WR) == 0; }
+bool ShutdownSending(NativeSocket socket) {
+  return ::shutdown(socket, SHUT_WR) == 0;
+}
 
 }  // namespace board
