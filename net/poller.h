@@ -46,6 +46,10 @@ class Poller {
   bool Watch(NativeSocket socket, unsigned interest, std::uint64_t tag);
   bool Change(NativeSocket socket, unsigned interest, std::uint64_t tag);
   void Forget(NativeSocket socket);
+  // For a socket about to be closed: where the close does not end the watch
+  // by itself (Windows), the poller forgets it now; on Linux the close does,
+  // and this costs nothing.
+  void ForgetClosing(NativeSocket socket);
   // Reported readable once the timer's moment has come.
   bool WatchTimer(const DeadlineTimer& timer, std::uint64_t tag);
   // Reported readable while inner has anything ready; inner must outlive

@@ -402,8 +402,9 @@ bool ServerCore::CloseWithLeave(Connection& connection) {
 void ServerCore::Release(Connection& connection) {
   const int slot = connection.slot;
   table_.RemoveSlot(slot);
-  // Closing a socket also takes it out of the poller, so no separate call is
-  // needed.
+  if (connection.watchedBy != Connection::Watcher::kNone) {
+    PollerOf(connection.watchedBy).ForgetClosing(connection.socket.Get());
+  }
   slots_[static_cast<std::size_t>(slot)].reset();
   freeSlots_.push_back(slot);
 }

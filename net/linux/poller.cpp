@@ -67,6 +67,8 @@ void Poller::Forget(NativeSocket socket) {
   ::epoll_ctl(state_->epoll.Get(), EPOLL_CTL_DEL, socket, nullptr);
 }
 
+void Poller::ForgetClosing(NativeSocket /*socket*/) {}
+
 bool Poller::WatchTimer(const DeadlineTimer& timer, std::uint64_t tag) {
   return timer.IsValid() &&
          state_->Add(static_cast<int>(timer.ToWaitOn()), kWatchReadable, tag);
