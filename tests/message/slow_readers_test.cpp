@@ -56,7 +56,7 @@ class SlowReaders : public LoopbackTest {
   }
 
   // Asks, and runs the server until the dispatcher has answered.
-  void Ask(const UniqueFd& client, const std::string& request) {
+  void Ask(const Socket& client, const std::string& request) {
     Write(client, request);
     WaitUntilTaken(client);
     RunFor(server_, milliseconds(20));
@@ -73,7 +73,7 @@ TEST_F(SlowReaders, EachGetsTheMessageAsItWasWhenAsked) {
   const std::string before = Message('a');
   const std::string after = Message('b');
   ASSERT_TRUE(store_.PublishMessage(ByteSeq(before)));
-  std::vector<UniqueFd> slow;
+  std::vector<Socket> slow;
   for (int i = 0; i < 6; ++i) {
     slow.push_back(ConnectNarrow(port_));
     Ask(slow.back(), "GET /chaxun HTTP/1.1\r\n\r\n");
@@ -82,16 +82,16 @@ TEST_F(SlowReaders, EachGetsTheMessageAsItWasWhenAsked) {
   EXPECT_LE(server_.KeptOutput().Held(), before.size() + 6 * 1024);
 
   // Published the way a client does, then the way another program does.
-  UniqueFd publisher = Connect(port_);
+  Socket publisher = Connect(port_);
   Ask(publisher, "GET /fabu=x HTTP/1.1\r\n\r\n");
   EXPECT_TRUE(ReadToEnd(server_, publisher).ended);
   ASSERT_TRUE(store_.PublishMessage(ByteSeq(after)));
-  UniqueFd fresh = Connect(port_);
+  Socket fresh = Connect(port_);
   Ask(fresh, "GET /chaxun HTTP/1.1\r\n\r\n");
   const Received now = ReadToEnd(server_, fresh, milliseconds(20000));
   EXPECT_TRUE(now.bytes == Answer(after)) << now.bytes.size();
 
-  for (const UniqueFd& client : slow) {
+  for (const Socket& client : slow) {
     const Received late = ReadToEnd(server_, client, milliseconds(20000));
     EXPECT_TRUE(late.ended);
     EXPECT_TRUE(late.bytes == Answer(before)) << late.bytes.size();

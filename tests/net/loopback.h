@@ -4,11 +4,12 @@
 
 #include <chrono>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "net/message_server.h"
-#include "net/unique_fd.h"
+#include "net/socket_handle.h"
 #include "text/byte_seq.h"
 #include "text/text.h"
 
@@ -22,22 +23,24 @@ int FreePort();
 bool PortTaken(int port);
 
 // A blocking client socket connected to 127.0.0.1:port; invalid when refused.
-UniqueFd Connect(int port);
+Socket Connect(int port);
 // The same with the smallest receive buffer the kernel allows, so that the
 // server's kernel soon stops taking what is sent to a client that does not
 // read.
-UniqueFd ConnectNarrow(int port);
+Socket ConnectNarrow(int port);
 // Connects a socket made beforehand (connecting needs no new descriptor).
-bool ConnectSocket(const UniqueFd& client, int port);
+bool ConnectSocket(const Socket& client, int port);
 // The address the server names this client by, "127.0.0.1:port".
-Text AddressOf(const UniqueFd& client);
-void Write(const UniqueFd& client, std::string_view bytes);
+Text AddressOf(const Socket& client);
+void Write(const Socket& client, std::string_view bytes);
 // Waits (up to a second) until the server's kernel has taken everything the
 // client wrote, so that the bytes wait unread on the server's side.
-void WaitUntilTaken(const UniqueFd& client);
+void WaitUntilTaken(const Socket& client);
 // Closes with a reset instead of an orderly end.
-void Reset(UniqueFd& client);
+void Reset(Socket& client);
 
+// Waits up to timeout for one of the server's waitables to be signalled.
+bool WaitForReadiness(const MessageServer& server, milliseconds timeout);
 // Runs the server's readiness loop until done() holds or the time is up;
 // returns done().
 bool RunUntil(MessageServer& server, const std::function<bool()>& done,
@@ -54,9 +57,17 @@ struct Received {
   bool reset = false;  // it ended with a reset rather than an orderly close
 };
 // Reads without blocking what has arrived so far.
-void ReadAvailable(const UniqueFd& client, Received& into);
+void ReadAvailable(const Socket& client, Received& into);
+// Receives what is there, up to into.size() bytes, waiting for the first if
+// asked to; 0 at the end of the stream, on a failure, or when nothing is
+// there and the call may not wait.
+std::size_t ReceiveSome(const Socket& client, std::span<char> into, bool wait);
+// Writes what the kernel takes, ignoring a peer that is gone.
+void TryWrite(const Socket& client, std::string_view bytes);
+// Ends the client's sending side; it can still read.
+void EndSending(const Socket& client);
 // Runs the server until the client has seen its stream end.
-Received ReadToEnd(MessageServer& server, const UniqueFd& client,
+Received ReadToEnd(MessageServer& server, const Socket& client,
                    milliseconds timeout = milliseconds(5000));
 
 // Every event the server raised, with what GetClient and GetData gave.

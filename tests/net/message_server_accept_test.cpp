@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/socket.h>
 
 #include <functional>
 #include <ostream>
@@ -18,8 +16,7 @@ constexpr std::string_view kRequest = "GET /chaxun HTTP/1.1\r\n\r\n";
 // Waits for the server to have something to do, then lets it handle it in
 // exactly one call.
 bool TurnOnce(MessageServer& server) {
-  pollfd watched{static_cast<int>(server.Waitables()[0]), POLLIN, 0};
-  if (::poll(&watched, 1, 5000) != 1) return false;
+  if (!WaitForReadiness(server, milliseconds(5000))) return false;
   server.HandleReadiness();
   return true;
 }
@@ -54,7 +51,7 @@ class AcceptPaths : public LoopbackTest {
   // turn it must have its answer and the end of the stream, and the server
   // must have raised enter, data and leave for it.
   void ExpectAWaitingRequestServedInOneTurn(int port) {
-    UniqueFd client = Connect(port);
+    Socket client = Connect(port);
     const Text address = AddressOf(client);
     Write(client, kRequest);
     WaitUntilTaken(client);
@@ -107,7 +104,7 @@ class ArrivalTiming : public AcceptPaths,
 
 TEST_P(ArrivalTiming, GivesTheSameEventsInOrder) {
   const TimingCase& c = GetParam();
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   const Text address = AddressOf(client);
   if (!c.beforeAccept.empty()) Write(client, c.beforeAccept);
   if (c.closedBeforeAccept) {
@@ -169,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(AcceptPaths, AHalfLineWaitingAtTheAcceptIsHandedOnAfterThePause) {
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   const Text address = AddressOf(client);
   Write(client, "GET /chaxun");
   WaitUntilTaken(client);
@@ -195,7 +192,7 @@ TEST_F(AcceptPaths, AFailedMoveOnEnterLeavesTheRequestUntilListeningAgain) {
   holder.SetPort(taken);
   ASSERT_TRUE(holder.IsListening());
   onEnter_ = [&] { server_.SetPort(taken); };
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   const Text address = AddressOf(client);
   Write(client, kRequest);
   WaitUntilTaken(client);
@@ -221,7 +218,7 @@ TEST_F(AcceptPaths, ACloseAskedForOnEnterSendsTheGreetingAndReadsNothing) {
     server_.SendData(server_.GetClient(), Text("greeting"));
     server_.CloseAfterSend(server_.GetClient());
   };
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   const Text address = AddressOf(client);
   Write(client, kRequest);
   WaitUntilTaken(client);
@@ -238,20 +235,20 @@ TEST_F(AcceptPaths, ACloseAskedForOnEnterSendsTheGreetingAndReadsNothing) {
 TEST_F(AcceptPaths, ABurstLargerThanOneTurnIsServedInOrderPerClient) {
   answer_ = true;
   constexpr int kClients = 150;
-  std::vector<UniqueFd> clients;
+  std::vector<Socket> clients;
   for (int i = 0; i < kClients; ++i) {
     clients.push_back(Connect(port_));
     ASSERT_TRUE(clients.back().IsValid()) << i;
     Write(clients.back(), kRequest);
   }
-  for (const UniqueFd& client : clients) {
+  for (const Socket& client : clients) {
     const Received received = ReadToEnd(server_, client);
     ASSERT_EQ(received.bytes, "answer");
     ASSERT_FALSE(received.reset);
   }
   ASSERT_TRUE(
       RunUntil(server_, [&] { return server_.Clients().Count() == 0; }));
-  for (const UniqueFd& client : clients) {
+  for (const Socket& client : clients) {
     EXPECT_EQ(EventsOf(AddressOf(client)),
               (std::vector<std::string>{
                   "enter", "data:" + std::string(kRequest), "leave"}));

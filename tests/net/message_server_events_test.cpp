@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <ostream>
 #include <string>
@@ -14,7 +13,7 @@ namespace {
 using Events = LoopbackTest;
 
 TEST_F(Events, EnterDataLeaveCarryTheClientAndTheBytes) {
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   ASSERT_TRUE(client.IsValid());
   const Text address = AddressOf(client);
   ASSERT_TRUE(log_.WaitFor(MessageServer::ClientEnter, 1));
@@ -47,7 +46,7 @@ TEST_F(Events, SendingWorksDuringEnterButNotToTheDeparted) {
   server_.Bind(MessageServer::ClientLeave, [&] {
     sentOnLeave = server_.SendData(server_.GetClient(), Text("late"));
   });
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   Received received;
   ASSERT_TRUE(RunUntil(server_, [&] {
     ReadAvailable(client, received);
@@ -62,7 +61,7 @@ TEST_F(Events, SendingWorksDuringEnterButNotToTheDeparted) {
 }
 
 TEST_F(Events, SendDataResults) {
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   ASSERT_TRUE(log_.WaitFor(MessageServer::ClientEnter, 1));
   const Text address = AddressOf(client);
 
@@ -83,7 +82,7 @@ TEST_F(Events, SendDataResults) {
 }
 
 TEST_F(Events, AClientAddressIsDottedAddressColonPort) {
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   ASSERT_TRUE(log_.WaitFor(MessageServer::ClientEnter, 1));
   const Text address = log_.All()[0].client;
   EXPECT_EQ(address, AddressOf(client));
@@ -107,7 +106,7 @@ class Arrivals : public LoopbackTest,
 
 TEST_P(Arrivals, AreCutAndJoinedAtTheRequestLine) {
   const ArrivalCase& c = GetParam();
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   for (const std::string& piece : c.pieces) {
     Write(client, piece);
     RunFor(server_, milliseconds(80));
@@ -151,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Events, SeveralThousandBytesSentAtOnceAreOneArrival) {
   std::string request = "GET /fabu=" + std::string(6000, 'x') + " HTTP/1.1\r\n";
   request += "Host: x\r\n\r\n";
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   Write(client, request);
   ASSERT_TRUE(log_.WaitFor(MessageServer::DataArrival, 1));
   RunFor(server_, milliseconds(50));
@@ -162,7 +161,7 @@ TEST_F(Events, SeveralThousandBytesSentAtOnceAreOneArrival) {
 TEST_F(Events, OneArrivalHoldsAtMostOneMebibyte) {
   std::string request = "GET /fabu=x HTTP/1.1\r\n";
   request += std::string(3 * 1024 * 1024, 'y');
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   const Text address = AddressOf(client);
   std::thread writer([&] { Write(client, request); });
   const bool whole = RunUntil(
@@ -177,11 +176,11 @@ TEST_F(Events, OneArrivalHoldsAtMostOneMebibyte) {
 }
 
 TEST_F(Events, AMebibyteWithoutALineEndIsDroppedAndTheConnectionClosed) {
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   std::thread writer([&] {
     const std::string noLineEnd(1024 * 1024 + 4096, 'z');
     // The server may close before everything is written.
-    ::send(client.Get(), noLineEnd.data(), noLineEnd.size(), MSG_NOSIGNAL);
+    TryWrite(client, noLineEnd);
   });
   const bool left = log_.WaitFor(MessageServer::ClientLeave, 1);
   writer.join();
@@ -191,7 +190,7 @@ TEST_F(Events, AMebibyteWithoutALineEndIsDroppedAndTheConnectionClosed) {
 }
 
 TEST_F(Events, ABareRequestLineIsHandedOnAfterAPause) {
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   Write(client, "GET /chaxun");
   ASSERT_TRUE(log_.WaitFor(MessageServer::DataArrival, 1));
   EXPECT_EQ(log_.DataOf(AddressOf(client)), "GET /chaxun");
@@ -202,10 +201,10 @@ TEST_F(Events, ABareRequestLineIsHandedOnAfterAPause) {
 }
 
 TEST_F(Events, APeerThatEndsItsSideGetsWhatItSentFirstThenLeaves) {
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   const Text address = AddressOf(client);
   Write(client, "GET /fabu=half");
-  ::shutdown(client.Get(), SHUT_WR);
+  EndSending(client);
   ASSERT_TRUE(log_.WaitFor(MessageServer::ClientLeave, 1));
   ASSERT_EQ(log_.All().size(), 3u);
   EXPECT_EQ(log_.All()[1].event, MessageServer::DataArrival);
@@ -215,7 +214,7 @@ TEST_F(Events, APeerThatEndsItsSideGetsWhatItSentFirstThenLeaves) {
 }
 
 TEST_F(Events, AResetIsAClose) {
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   Write(client, "GET /chaxun HTTP/1.1\r\n\r\n");
   ASSERT_TRUE(log_.WaitFor(MessageServer::DataArrival, 1));
   Reset(client);
@@ -228,7 +227,7 @@ TEST_F(Events, AResetWithAnAnswerUnreadIsAClose) {
   // some download tools do.
   server_.Bind(MessageServer::DataArrival,
                [&] { server_.SendData(server_.GetClient(), Text("answer")); });
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   Write(client, "GET /chaxun HTTP/1.1\r\n\r\n");
   RunFor(server_, milliseconds(50));
   Reset(client);

@@ -18,7 +18,7 @@ TEST(DefaultPort, AClientConnectsRightAfterCreation) {
   if (!server.IsListening()) GTEST_SKIP() << "port 19730 was taken meanwhile";
   EventLog log(server);
   EXPECT_EQ(server.GetPort(), MessageServer::kDefaultPort);
-  UniqueFd client = Connect(MessageServer::kDefaultPort);
+  Socket client = Connect(MessageServer::kDefaultPort);
   ASSERT_TRUE(client.IsValid());
   ASSERT_TRUE(log.WaitFor(MessageServer::ClientEnter, 1));
   EXPECT_EQ(log.All()[0].client, AddressOf(client));
@@ -74,7 +74,7 @@ TEST_F(PortMoves, ARestartBindsAtOnceAfterConnectionsWereClosed) {
     server_.CloseAfterSend(server_.GetClient());
   });
   for (int i = 0; i < 3; ++i) {
-    UniqueFd client = Connect(port_);
+    Socket client = Connect(port_);
     Write(client, "GET / HTTP/1.1\r\n\r\n");
     ASSERT_TRUE(ReadToEnd(server_, client).ended);
   }
@@ -89,7 +89,7 @@ TEST_F(PortMoves, ARestartBindsAtOnceAfterConnectionsWereClosed) {
 TEST_F(PortMoves, AClientOfTheOldPortIsStillServed) {
   server_.Bind(MessageServer::DataArrival,
                [&] { server_.SendData(server_.GetClient(), Text("ok")); });
-  UniqueFd old = Connect(port_);
+  Socket old = Connect(port_);
   RunFor(server_, milliseconds(20));
   const int oldPort = port_;
   const int newPort = FreePort();
@@ -107,7 +107,7 @@ TEST_F(PortMoves, AClientOfTheOldPortIsStillServed) {
 }
 
 TEST_F(PortMoves, WhileNotListeningClientsWaitQuietlyAndAreServedAfter) {
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   ASSERT_TRUE(log_.WaitFor(MessageServer::ClientEnter, 1));
   MessageServer holder;  // takes a port so that the move fails
   const int taken = FreePort();
@@ -117,7 +117,7 @@ TEST_F(PortMoves, WhileNotListeningClientsWaitQuietlyAndAreServedAfter) {
   ASSERT_FALSE(server_.IsListening());
 
   Write(client, "GET /chaxun HTTP/1.1\r\n\r\n");
-  UniqueFd leaving = Connect(port_);  // refused: nothing listens there
+  Socket leaving = Connect(port_);  // refused: nothing listens there
   EXPECT_FALSE(leaving.IsValid());
   RunFor(server_, milliseconds(50));
   EXPECT_EQ(log_.Count(MessageServer::DataArrival), 0);
@@ -131,7 +131,7 @@ TEST_F(PortMoves, WhileNotListeningClientsWaitQuietlyAndAreServedAfter) {
 }
 
 TEST_F(PortMoves, ACloseWhileNotListeningIsHandledOnceListeningAgain) {
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   ASSERT_TRUE(log_.WaitFor(MessageServer::ClientEnter, 1));
   MessageServer holder;
   const int taken = FreePort();

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -54,7 +53,7 @@ class SharedAnswers : public LoopbackTest {
   }
 
   // Asks and waits until the answer is handed to the server's queue.
-  void Ask(const UniqueFd& client) {
+  void Ask(const Socket& client) {
     const std::size_t before = sent_.size();
     Write(client, "GET /chaxun HTTP/1.1\r\n\r\n");
     ASSERT_TRUE(RunUntil(server_, [&] { return sent_.size() > before; }));
@@ -67,19 +66,18 @@ class SharedAnswers : public LoopbackTest {
 // large reads, on a thread of its own.
 class ByteAtATimeReader {
  public:
-  explicit ByteAtATimeReader(const UniqueFd& client)
+  explicit ByteAtATimeReader(const Socket& client)
       : thread_([this, &client] {
           char byte = 0;
           while (received_.size() < 64 * 1024 &&
-                 ::recv(client.Get(), &byte, 1, 0) == 1) {
+                 ReceiveSome(client, std::span(&byte, 1), true) == 1) {
             received_.push_back(byte);
           }
           std::vector<char> chunk(64 * 1024);
           for (;;) {
-            const ssize_t got =
-                ::recv(client.Get(), chunk.data(), chunk.size(), 0);
-            if (got <= 0) break;
-            received_.append(chunk.data(), static_cast<std::size_t>(got));
+            const std::size_t got = ReceiveSome(client, chunk, true);
+            if (got == 0) break;
+            received_.append(chunk.data(), got);
           }
           done_ = true;
         }) {}
@@ -97,7 +95,7 @@ class ByteAtATimeReader {
 TEST_F(SharedAnswers, OneMessageReachesEveryReaderWholeAndIsKeptOnce) {
   const ByteSeq body = Pattern(8 * 1024 * 1024, 1);
   AnswerWith([&] { return body; });
-  std::vector<UniqueFd> stalled;
+  std::vector<Socket> stalled;
   for (int i = 0; i < 8; ++i) {
     stalled.push_back(ConnectNarrow(port_));
     Ask(stalled.back());
@@ -106,10 +104,10 @@ TEST_F(SharedAnswers, OneMessageReachesEveryReaderWholeAndIsKeptOnce) {
   EXPECT_GE(server_.KeptOutput().Held(), body.Size());
   EXPECT_LE(server_.KeptOutput().Held(), body.Size() + 8 * 64);
 
-  UniqueFd slow = Connect(port_);
+  Socket slow = Connect(port_);
   ByteAtATimeReader slowReader(slow);
   Ask(slow);
-  std::vector<UniqueFd> readers;
+  std::vector<Socket> readers;
   std::vector<Received> received(4);
   for (int i = 0; i < 4; ++i) {
     readers.push_back(Connect(port_));
@@ -134,7 +132,7 @@ TEST_F(SharedAnswers, OneMessageReachesEveryReaderWholeAndIsKeptOnce) {
       << slowReader.Received().size();
 
   // The stalled ones read at last, and get the same bytes.
-  for (const UniqueFd& client : stalled) {
+  for (const Socket& client : stalled) {
     const Received late = ReadToEnd(server_, client, milliseconds(20000));
     EXPECT_TRUE(late.bytes == Expected(body)) << late.bytes.size();
   }
@@ -145,12 +143,12 @@ TEST_F(SharedAnswers, OneMessageReachesEveryReaderWholeAndIsKeptOnce) {
 // their own, so that their sockets keep turning writable.
 class SteadyReaders {
  public:
-  explicit SteadyReaders(const std::vector<UniqueFd>& clients)
+  explicit SteadyReaders(const std::vector<Socket>& clients)
       : thread_([this, &clients] {
           std::vector<char> chunk(256 * 1024);
           while (!stop_) {
-            for (const UniqueFd& client : clients) {
-              ::recv(client.Get(), chunk.data(), chunk.size(), MSG_DONTWAIT);
+            for (const Socket& client : clients) {
+              ReceiveSome(client, chunk, false);
             }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
           }
@@ -170,7 +168,7 @@ class SteadyReaders {
 TEST_F(SharedAnswers, AFreshClientIsAnsweredInTheTurnItArrives) {
   const ByteSeq body = Pattern(4 * 1024 * 1024, 3);
   AnswerWith([&] { return body; });
-  std::vector<UniqueFd> readers;
+  std::vector<Socket> readers;
   for (int i = 0; i < 300; ++i) {
     readers.push_back(Connect(port_));
     Ask(readers.back());
@@ -178,7 +176,7 @@ TEST_F(SharedAnswers, AFreshClientIsAnsweredInTheTurnItArrives) {
   SteadyReaders trickling(readers);
   RunFor(server_, milliseconds(50));
 
-  UniqueFd fresh = Connect(port_);
+  Socket fresh = Connect(port_);
   Write(fresh, "GET /chaxun HTTP/1.1\r\n\r\n");
   WaitUntilTaken(fresh);
   const std::size_t answered = sent_.size();
@@ -200,7 +198,7 @@ class SheddingAnswers : public SharedAnswers {
 TEST_F(SheddingAnswers, TheLongestStalledGoFirstAndTheServerKeepsAnswering) {
   unsigned seed = 0;
   AnswerWith([&] { return Pattern(16 * 1024 * 1024, ++seed); });
-  std::vector<UniqueFd> stalled;
+  std::vector<Socket> stalled;
   std::vector<Text> addresses;
   for (int i = 0; i < 4; ++i) {
     stalled.push_back(ConnectNarrow(port_));
@@ -222,7 +220,7 @@ TEST_F(SheddingAnswers, TheLongestStalledGoFirstAndTheServerKeepsAnswering) {
                                   [](bool gone) { return gone; }));
 
   // A fresh client is answered whole, and with the room made for it.
-  UniqueFd fresh = Connect(port_);
+  Socket fresh = Connect(port_);
   Ask(fresh);
   const Received answer = ReadToEnd(server_, fresh, milliseconds(20000));
   EXPECT_TRUE(answer.ended);

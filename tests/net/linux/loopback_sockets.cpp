@@ -1,5 +1,3 @@
-#include "tests/net/loopback.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <linux/sockios.h>
@@ -12,6 +10,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+
+#include "tests/net/loopback.h"
 
 namespace board::testing {
 namespace {
@@ -26,14 +26,14 @@ sockaddr_in Loopback(int port) {
 
 }  // namespace
 
-bool ConnectSocket(const UniqueFd& client, int port) {
+bool ConnectSocket(const Socket& client, int port) {
   const sockaddr_in address = Loopback(port);
   return ::connect(client.Get(), reinterpret_cast<const sockaddr*>(&address),
                    sizeof address) == 0;
 }
 
 int FreePort() {
-  UniqueFd probe(::socket(AF_INET, SOCK_STREAM, 0));
+  Socket probe(::socket(AF_INET, SOCK_STREAM, 0));
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -47,7 +47,7 @@ int FreePort() {
 }
 
 bool PortTaken(int port) {
-  UniqueFd probe(::socket(AF_INET, SOCK_STREAM, 0));
+  Socket probe(::socket(AF_INET, SOCK_STREAM, 0));
   const int on = 1;
   ::setsockopt(probe.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in address{};
@@ -59,8 +59,8 @@ bool PortTaken(int port) {
          ::listen(probe.Get(), 1) != 0;
 }
 
-UniqueFd Connect(int port) {
-  UniqueFd client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+Socket Connect(int port) {
+  Socket client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   const sockaddr_in address = Loopback(port);
   if (::connect(client.Get(), reinterpret_cast<const sockaddr*>(&address),
                 sizeof address) != 0) {
@@ -69,15 +69,15 @@ UniqueFd Connect(int port) {
   return client;
 }
 
-UniqueFd ConnectNarrow(int port) {
-  UniqueFd client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+Socket ConnectNarrow(int port) {
+  Socket client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   const int smallest = 1;
   ::setsockopt(client.Get(), SOL_SOCKET, SO_RCVBUF, &smallest, sizeof smallest);
   if (!ConnectSocket(client, port)) return {};
   return client;
 }
 
-Text AddressOf(const UniqueFd& client) {
+Text AddressOf(const Socket& client) {
   sockaddr_in address{};
   socklen_t length = sizeof address;
   ::getsockname(client.Get(), reinterpret_cast<sockaddr*>(&address), &length);
@@ -87,7 +87,7 @@ Text AddressOf(const UniqueFd& client) {
   return Text(text.data());
 }
 
-void Write(const UniqueFd& client, std::string_view bytes) {
+void Write(const Socket& client, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t sent =
         ::send(client.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -96,7 +96,7 @@ void Write(const UniqueFd& client, std::string_view bytes) {
   }
 }
 
-void WaitUntilTaken(const UniqueFd& client) {
+void WaitUntilTaken(const Socket& client) {
   for (int i = 0; i < 1000; ++i) {
     int unacknowledged = 0;
     if (::ioctl(client.Get(), SIOCOUTQ, &unacknowledged) != 0) return;
@@ -105,34 +105,18 @@ void WaitUntilTaken(const UniqueFd& client) {
   }
 }
 
-void Reset(UniqueFd& client) {
+void Reset(Socket& client) {
   const linger abortive{1, 0};
   ::setsockopt(client.Get(), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
   client.Reset();
 }
 
-bool RunUntil(MessageServer& server, const std::function<bool()>& done,
-              milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    pollfd watched{static_cast<int>(server.Waitables()[0]), POLLIN, 0};
-    if (::poll(&watched, 1, 5) > 0) server.HandleReadiness();
-  }
-  return true;
-}
-
-void RunFor(MessageServer& server, milliseconds time) {
-  RunUntil(
-      server, [] { return false; }, time);
-}
-
-bool IsAwake(const MessageServer& server) {
+bool WaitForReadiness(const MessageServer& server, milliseconds timeout) {
   pollfd watched{static_cast<int>(server.Waitables()[0]), POLLIN, 0};
-  return ::poll(&watched, 1, 0) > 0;
+  return ::poll(&watched, 1, static_cast<int>(timeout.count())) > 0;
 }
 
-void ReadAvailable(const UniqueFd& client, Received& into) {
+void ReadAvailable(const Socket& client, Received& into) {
   std::array<char, 64 * 1024> chunk{};
   while (!into.ended) {
     const ssize_t got =
@@ -148,57 +132,16 @@ void ReadAvailable(const UniqueFd& client, Received& into) {
   }
 }
 
-Received ReadToEnd(MessageServer& server, const UniqueFd& client,
-                   milliseconds timeout) {
-  Received received;
-  RunUntil(
-      server,
-      [&] {
-        ReadAvailable(client, received);
-        return received.ended;
-      },
-      timeout);
-  return received;
+std::size_t ReceiveSome(const Socket& client, std::span<char> into, bool wait) {
+  const ssize_t got =
+      ::recv(client.Get(), into.data(), into.size(), wait ? 0 : MSG_DONTWAIT);
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
-EventLog::EventLog(MessageServer& server) : server_(server) {
-  for (int event : {MessageServer::DataArrival, MessageServer::ClientEnter,
-                    MessageServer::ClientLeave}) {
-    server.Bind(event, [this, event] {
-      raised_.push_back(Raised{event, server_.GetClient(),
-                               std::string(server_.GetData().View())});
-    });
-  }
+void TryWrite(const Socket& client, std::string_view bytes) {
+  ::send(client.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
 }
 
-int EventLog::Count(int event) const {
-  int count = 0;
-  for (const Raised& raised : raised_) count += raised.event == event ? 1 : 0;
-  return count;
-}
-
-std::string EventLog::DataOf(const Text& client) const {
-  std::string data;
-  for (const Raised& raised : raised_) {
-    if (raised.event == MessageServer::DataArrival && raised.client == client) {
-      data += raised.data;
-    }
-  }
-  return data;
-}
-
-bool EventLog::WaitFor(int event, int count, milliseconds timeout) {
-  return RunUntil(
-      server_, [&] { return Count(event) >= count; }, timeout);
-}
-
-void LoopbackTest::SetUp() {
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    port_ = FreePort();
-    server_.SetPort(port_);
-    if (server_.IsListening()) return;
-  }
-  FAIL() << "no free port to listen on";
-}
+void EndSending(const Socket& client) { ::shutdown(client.Get(), SHUT_WR); }
 
 }  // namespace board::testing
