@@ -30,6 +30,7 @@ BytePieces ReplaceBytesInPieces(const ByteSeq& source, const ByteSeq& pattern,
   // the latter, which stays linear however many occurrences there are.
   const std::string_view bytes = source.View();
   BytePieces result;
+  result.Reserve(2 * static_cast<std::size_t>(replacements) + 1);
   std::size_t copied = 0;
   for (int i = 0; i < replacements; ++i) {
     const auto at = static_cast<std::size_t>(positions[i] - 1);

@@ -14,8 +14,9 @@ ByteSeq ReplaceBytes(const ByteSeq& source, const ByteSeq& pattern,
                      const ByteSeq& replacement,
                      std::optional<int> start = std::nullopt,
                      std::optional<int> count = std::nullopt);
-// The same replacement, kept as the pieces it is made of: the replacement's
-// bytes are shared wherever they go in, not copied.
+// The same replacement, kept as the pieces it is made of: a shared
+// replacement (see ByteSeq::Share) goes in wherever it belongs without a copy
+// of its bytes.
 BytePieces ReplaceBytesInPieces(const ByteSeq& source, const ByteSeq& pattern,
                                 const ByteSeq& replacement,
                                 std::optional<int> start = std::nullopt,

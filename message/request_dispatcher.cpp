@@ -92,12 +92,13 @@ ByteSeq RequestDispatcher::Clear(const Text& client) {
 }
 
 // The body is every stored byte, zero bytes included; the log line can show
-// the stored text only up to its first zero byte. The log shows no more than
-// the first kMaxShownEntryBytes of a line, so no more of a long message than
-// that (and one byte to tell that it goes on) is copied into the line.
+// the stored text only up to its first zero byte (as BytesToText gives it).
+// The log shows no more than the first kMaxShownEntryBytes of a line, so no
+// more of a long message than that (and one byte to tell that it goes on) is
+// copied into the line.
 ByteSeq RequestDispatcher::Query(const Text& client) {
   ByteSeq content = store_.ReadMessage();
-  const Text shown = BytesToText(BytesLeft(content, kMaxShownEntryBytes + 1));
+  const Text shown(content.View().substr(0, kMaxShownEntryBytes + 1));
   log_.AppendText(ConcatTexts(
       {client, literals::kQueryLogSeparator, shown, literals::kLineEnd}));
   return content;

@@ -24,7 +24,11 @@ std::size_t OutputQueue::CostOf(const BytePieces& data,
       continue;
     }
     const std::size_t rest = piece.Size() - skip;
-    cost += rest < kShareFrom ? rest : budget_.CostOfShared(piece);
+    if (rest < kShareFrom) {
+      cost += rest;
+    } else {
+      cost += piece.IsShared() ? budget_.CostOfShared(piece) : piece.Size();
+    }
     skip = 0;
   }
   return cost;
@@ -34,8 +38,9 @@ void OutputQueue::AppendPiece(const ByteSeq& piece, std::size_t from) {
   const std::string_view rest = piece.View().substr(from);
   size_ += rest.size();
   if (rest.size() >= kShareFrom) {
+    // A piece that is not shared yet is copied here, once.
     chunks_.push_back({piece, from, true});
-    budget_.HoldShared(piece);
+    budget_.HoldShared(chunks_.back().bytes);
     return;
   }
   budget_.HoldOwn(rest.size());

@@ -12,9 +12,9 @@
 namespace board {
 
 // The bytes a connection still has to send, in order. Short pieces are copied
-// and joined; long ones (a stored message) are kept as they are, shared with
-// every other holder, and counted once in the budget that all queues report
-// to.
+// and joined; long ones are kept whole, and a shared one (a stored message,
+// see ByteSeq::Share) without a copy, held with every other holder and
+// counted once in the budget that all queues report to.
 class OutputQueue {
  public:
   // Pieces of this size and more are shared instead of copied.

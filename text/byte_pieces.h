@@ -19,8 +19,10 @@ class BytePieces {
   // The whole of bytes as one piece.
   explicit BytePieces(ByteSeq bytes) { Append(std::move(bytes)); }
 
-  // An empty piece adds nothing.
+  // An empty piece adds nothing. A shared piece (see ByteSeq::Share) is held
+  // without a copy of its bytes.
   void Append(ByteSeq piece);
+  void Reserve(std::size_t pieces) { pieces_.reserve(pieces); }
 
   // The number of bytes of all pieces together.
   std::size_t Size() const { return size_; }

@@ -1,38 +1,29 @@
 #include "text/byte_seq.h"
 
+#include <utility>
+
 namespace board {
-namespace {
 
-// The control block and the string share one allocation, which goes through
-// the reporting allocator like the bytes themselves.
-template <class... Args>
-std::shared_ptr<ByteString> MakeBuffer(Args&&... args) {
-  return std::allocate_shared<ByteString>(ReportingAllocator<ByteString>(),
-                                          std::forward<Args>(args)...);
-}
-
-}  // namespace
-
-ByteSeq::ByteSeq(const void* data, std::size_t size) {
-  if (size > 0) bytes_ = MakeBuffer(static_cast<const char*>(data), size);
+// The control block and the moved string share one allocation, which goes
+// through the reporting allocator like the bytes themselves.
+void ByteSeq::Share() {
+  if (shared_) return;
+  shared_ = std::allocate_shared<const ByteString>(
+      ReportingAllocator<ByteString>(), std::move(own_));
+  own_ = ByteString();
 }
 
 void ByteSeq::Clear() {
-  // A buffer of its own keeps its capacity for what comes next.
-  if (IsShared()) {
-    bytes_.reset();
-  } else if (bytes_) {
-    bytes_->clear();
-  }
+  shared_.reset();
+  own_.clear();
 }
 
 ByteString& ByteSeq::Own() {
-  if (!bytes_) {
-    bytes_ = MakeBuffer();
-  } else if (IsShared()) {
-    bytes_ = MakeBuffer(*bytes_);
+  if (shared_) {
+    own_ = *shared_;
+    shared_.reset();
   }
-  return *bytes_;
+  return own_;
 }
 
 }  // namespace board

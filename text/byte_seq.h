@@ -11,34 +11,36 @@ namespace board {
 // A counted sequence of bytes that may hold zero bytes anywhere. A
 // default-constructed (null) ByteSeq is the empty one.
 //
-// Copies share one buffer, and a change to a shared copy first takes a buffer
-// of its own. A long stored message handed out to thousands of slow readers
-// is therefore held once, not once per reader, while every ByteSeq still
-// behaves as a value of its own.
+// Copies are copies, except of a ByteSeq that was made shared: its copies
+// share one buffer, and a change to any of them first takes a buffer of its
+// own. A long stored message handed out to thousands of slow readers is
+// shared, so it is held once, not once per reader, while every ByteSeq still
+// behaves as a value of its own. Most byte sequences (a request, a response
+// head) have one holder and stay as cheap to make as a string.
 class ByteSeq {
  public:
   ByteSeq() = default;
-  explicit ByteSeq(std::string_view bytes)
-      : ByteSeq(bytes.data(), bytes.size()) {}
-  ByteSeq(const void* data, std::size_t size);
+  explicit ByteSeq(std::string_view bytes) : own_(bytes.data(), bytes.size()) {}
+  ByteSeq(const void* data, std::size_t size)
+      : own_(static_cast<const char*>(data), size) {}
 
   int Length() const { return static_cast<int>(Size()); }
-  std::size_t Size() const { return bytes_ ? bytes_->size() : 0; }
+  std::size_t Size() const { return Bytes().size(); }
   bool IsEmpty() const { return Size() == 0; }
-  std::string_view View() const {
-    return bytes_ ? std::string_view(bytes_->data(), bytes_->size())
-                  : std::string_view();
-  }
+  std::string_view View() const { return {Bytes().data(), Bytes().size()}; }
   // Never null, also for the empty ByteSeq.
   const unsigned char* Data() const {
-    return reinterpret_cast<const unsigned char*>(bytes_ ? bytes_->data() : "");
+    return reinterpret_cast<const unsigned char*>(Bytes().data());
   }
   // Valid until the next change or copy of this ByteSeq.
   unsigned char* MutableData() {
     return reinterpret_cast<unsigned char*>(Own().data());
   }
-  // Whether another ByteSeq holds the same buffer.
-  bool IsShared() const { return bytes_ && bytes_.use_count() > 1; }
+
+  // From now on copies of this ByteSeq share its buffer instead of copying
+  // it; the bytes are not copied to get there.
+  void Share();
+  bool IsShared() const { return shared_ != nullptr; }
 
   void Append(std::string_view bytes) {
     if (!bytes.empty()) Own().append(bytes.data(), bytes.size());
@@ -55,11 +57,13 @@ class ByteSeq {
   }
 
  private:
-  // The buffer this ByteSeq may change: made when there is none, copied when
-  // another ByteSeq shares it.
+  const ByteString& Bytes() const { return shared_ ? *shared_ : own_; }
+  // The bytes as this ByteSeq's own to change, copied out of a shared buffer
+  // first.
   ByteString& Own();
 
-  std::shared_ptr<ByteString> bytes_;
+  ByteString own_;
+  std::shared_ptr<const ByteString> shared_;
 };
 
 }  // namespace board

@@ -29,6 +29,9 @@ ByteSeq CachedFile::Read() {
   }
   if (read.outcome == ReadOutcome::kFailed) keep = false;
   changed_ = !keep;
+  // Shared, so that every answer and every slow reader of it holds this one
+  // copy.
+  read.content.Share();
   if (!keep) return std::move(read.content);
   content_ = std::move(read.content);
   return content_;

@@ -42,7 +42,8 @@ TEST_P(ReplaceBytesTest, GivesExpectedBytes) {
 // replacement is the caller's buffer itself, not a copy of it.
 TEST_P(ReplaceBytesTest, PiecesJoinToTheSameBytesAndShareTheReplacement) {
   const ReplaceCase& c = GetParam();
-  const ByteSeq replacement = Bytes(c.replacement);
+  ByteSeq replacement = Bytes(c.replacement);
+  replacement.Share();
   const BytePieces pieces = ReplaceBytesInPieces(
       Bytes(c.source), Bytes(c.pattern), replacement, c.start, c.count);
   EXPECT_EQ(std::string(pieces.Join().View()), c.expected);

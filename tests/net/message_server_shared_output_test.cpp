@@ -93,7 +93,8 @@ class ByteAtATimeReader {
 };
 
 TEST_F(SharedAnswers, OneMessageReachesEveryReaderWholeAndIsKeptOnce) {
-  const ByteSeq body = Pattern(8 * 1024 * 1024, 1);
+  ByteSeq body = Pattern(8 * 1024 * 1024, 1);
+  body.Share();
   AnswerWith([&] { return body; });
   std::vector<Socket> stalled;
   for (int i = 0; i < 8; ++i) {

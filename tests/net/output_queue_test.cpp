@@ -67,7 +67,8 @@ TEST(OutputQueue, FrontFillsNoMorePiecesThanAskedFor) {
 // budget says so; short pieces are copies of each queue's own.
 TEST(OutputQueue, BudgetCountsASharedMessageOnceAndOwnBytesEach) {
   OutputBudget budget(1 << 30);
-  const ByteSeq message(std::string(1 << 20, 'M'));
+  ByteSeq message(std::string(1 << 20, 'M'));
+  message.Share();
   BytePieces answer;
   answer.Append(ByteSeq(std::string_view("head")));
   answer.Append(message);

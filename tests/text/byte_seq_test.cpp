@@ -21,22 +21,33 @@ void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
 
 class ByteSeqSharing : public ::testing::TestWithParam<ChangeCase> {};
 
-// A copy costs no bytes until one side changes; then only that side sees the
-// change, whichever side it is.
+// A copy of a shared ByteSeq costs no bytes until one side changes; then only
+// that side sees the change, whichever side it is. Unshared, a copy is a copy.
 TEST_P(ByteSeqSharing, AChangeReachesOnlyTheSideThatMadeIt) {
   const std::string_view original = "ab\0cd"sv;
-  for (const bool changeTheCopy : {true, false}) {
-    ByteSeq first(original);
-    ByteSeq second = first;
-    ASSERT_TRUE(first.IsShared());
-    ASSERT_EQ(first.Data(), second.Data());
-    ByteSeq& changed = changeTheCopy ? second : first;
-    const ByteSeq& kept = changeTheCopy ? first : second;
-    GetParam().change(changed);
-    EXPECT_EQ(kept.View(), original);
-    EXPECT_EQ(changed.View(), GetParam().changed);
-    EXPECT_FALSE(kept.IsShared());
+  for (const bool share : {true, false}) {
+    for (const bool changeTheCopy : {true, false}) {
+      ByteSeq first(original);
+      if (share) first.Share();
+      ByteSeq second = first;
+      ASSERT_EQ(first.Data() == second.Data(), share);
+      ByteSeq& changed = changeTheCopy ? second : first;
+      const ByteSeq& kept = changeTheCopy ? first : second;
+      GetParam().change(changed);
+      EXPECT_EQ(kept.View(), original);
+      EXPECT_EQ(changed.View(), GetParam().changed);
+      EXPECT_FALSE(changed.IsShared());
+    }
   }
+}
+
+TEST(ByteSeq, SharingMovesTheBytesWithoutACopy) {
+  ByteSeq bytes(std::string(4096, 'x'));
+  const unsigned char* before = bytes.Data();
+  bytes.Share();
+  EXPECT_TRUE(bytes.IsShared());
+  EXPECT_EQ(bytes.Data(), before);
+  EXPECT_EQ(bytes.View(), std::string(4096, 'x'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
