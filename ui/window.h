@@ -8,9 +8,10 @@ namespace board {
 
 class MessageServer;
 
-// The window as its commands see it, whatever toolkit draws it. Controls are
-// named by their ids; each operation is meant for the kind of control named
-// in its comment. Everything runs on the window's one thread.
+// The window as its commands and the request log see it, whatever toolkit
+// draws it. Controls are named by their ids; each operation is meant for the
+// kind of control named in its comment. Everything runs on the window's one
+// thread.
 class Window {
  public:
   virtual ~Window() = default;
