@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
+#include "ui/geometry.h"
 
 namespace board {
 
 // The top left corner that centres a window of size on screen, rounding each
 // half-difference toward zero as integer division does.
-QPoint CentredTopLeft(const QRect& screen, const QSize& size);
+Point CentredTopLeft(const Rect& screen, const Size& size);
 
 }  // namespace board

@@ -2,24 +2,20 @@
 
 #include "net/message_server.h"
 #include "text/text_operations.h"
-#include "ui/control_operations.h"
-#include "ui/lifecycle.h"
-#include "ui/main_window.h"
-#include "ui/minimize_window.h"
 #include "ui/pictures/pictures.h"
+#include "ui/window.h"
 
 namespace board {
 
-void OnCloseClicked(MainWindow& /*window*/) { EndProgram(0); }
+void OnCloseClicked(Window& window) { window.EndProgram(0); }
 
-void OnMinimizeClicked(MainWindow& window) {
-  const WId handle = NativeHandle(window);
-  const bool minimised = CloseWindow(handle);
+void OnMinimizeClicked(Window& window) {
+  const bool minimised = window.CloseWindow();
   static_cast<void>(minimised);
 }
 
-void OnStartServerClicked(MainWindow& window) {
-  Text text = ReadText(window.PortBox());
+void OnStartServerClicked(Window& window) {
+  Text text = window.ReadText(ControlId::编辑框9);
   const int port = TextToInt(text);
   text = Text();
   window.Server().SetPort(port);
@@ -27,16 +23,16 @@ void OnStartServerClicked(MainWindow& window) {
 
 // Both headers first, then the page, so the selected look always stands on
 // the header of the page being shown.
-void OnLogTabClicked(MainWindow& window) {
-  SetNormalPicture(window.ApiTab(), ApiTabOffPicture());
-  SetNormalPicture(window.LogTab(), LogTabOnPicture());
-  SetCurrentPage(window.Pages(), 1);
+void OnLogTabClicked(Window& window) {
+  window.SetNormalPicture(ControlId::图形按钮1, ApiTabOffPicture());
+  window.SetNormalPicture(ControlId::图形按钮2, LogTabOnPicture());
+  window.SetCurrentPage(ControlId::选择夹1, 1);
 }
 
-void OnApiTabClicked(MainWindow& window) {
-  SetNormalPicture(window.ApiTab(), ApiTabOnPicture());
-  SetNormalPicture(window.LogTab(), LogTabOffPicture());
-  SetCurrentPage(window.Pages(), 0);
+void OnApiTabClicked(Window& window) {
+  window.SetNormalPicture(ControlId::图形按钮1, ApiTabOnPicture());
+  window.SetNormalPicture(ControlId::图形按钮2, LogTabOffPicture());
+  window.SetCurrentPage(ControlId::选择夹1, 0);
 }
 
 }  // namespace board

@@ -16,7 +16,8 @@
 #include <cstdlib>
 
 #include "text/text.h"
-#include "ui/log_box.h"
+#include "ui/log_box_limits.h"
+#include "ui/qt/log_box.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
   box.resize(350, 211);
   box.show();
 
-  const FeedResult filling = Feed(box, board::LogBox::kMaxLines, burst);
+  const FeedResult filling = Feed(box, board::log_box::kMaxLines, burst);
   const FeedResult full = Feed(box, whileFull, burst);
   std::printf(
       "bursts of %d lines: %.2f us/line while filling, %.2f us/line while "

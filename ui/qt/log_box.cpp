@@ -1,0 +1,156 @@
+#include "ui/qt/log_box.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <algorithm>
+#include <utility>
+
+#include "ui/log_box_limits.h"
+#include "ui/qt/text_conversion.h"
+
+namespace board {
+namespace {
+
+// Where the slice of text that starts at from ends: after its kSliceLines-th
+// line end, or at the end of the text.
+qsizetype SliceEnd(const QString& text, qsizetype from) {
+  qsizetype end = from;
+  for (int lines = 0; lines < log_box::kSliceLines; ++lines) {
+    end = text.indexOf(QLatin1Char('\n'), end);
+    if (end < 0) return text.size();
+    ++end;
+  }
+  return end;
+}
+
+}  // namespace
+
+LogBox::LogBox(QWidget* parent) : QPlainTextEdit(parent) {
+  // The oldest lines are dropped here, not by the document's own block limit:
+  // that one lays out every block it removes, which cost more than all the
+  // rest of a request.
+  setUndoRedoEnabled(false);
+  setTabChangesFocus(true);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  flushTimer_.setSingleShot(true);
+  QObject::connect(&flushTimer_, &QTimer::timeout, this, [this] { Flush(); });
+}
+
+void LogBox::AppendText(const Text& text) { AppendText(TextToQString(text)); }
+
+void LogBox::AppendText(const QString& text) {
+  pending_ += text;
+  // Even an empty text moves the caret to the end.
+  caretPending_ = true;
+  ScheduleFlush();
+}
+
+// After a quiet spell the text goes in on the next turn of the loop; while
+// requests keep coming, one interval after the last update.
+void LogBox::ScheduleFlush() {
+  if (flushTimer_.isActive()) return;
+  const qint64 sinceLast =
+      sinceFlush_.isValid() ? sinceFlush_.elapsed() : log_box::kFlushIntervalMs;
+  flushTimer_.start(static_cast<int>(
+      std::max<qint64>(0, log_box::kFlushIntervalMs - sinceLast)));
+}
+
+void LogBox::SetWorkBetweenSlices(std::function<void()> work) {
+  workBetweenSlices_ = std::move(work);
+}
+
+void LogBox::Flush() {
+  flushTimer_.stop();
+  if (!caretPending_) return;
+  caretPending_ = false;
+  sinceFlush_.start();
+  // Taken whole: what is appended between the slices goes in next time.
+  QString text = std::exchange(pending_, QString());
+  // Qt makes a line break of "\r" and of "\n" alike; a "\r\n" pair is one.
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // The view answers every notice of the layout about a new size by laying
+  // out the lines at its bottom again, so the notices are held back while
+  // the update goes in by slices, and given once at the end.
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  QTextCursor cursor(document());
+  layout->blockSignals(true);
+  // The work between slices destroyed the box, and the layout with it.
+  if (!InsertBySlices(cursor, text) || !DropOldestLines()) return;
+  layout->blockSignals(false);
+  emit layout->documentSizeChanged(layout->documentSize());
+  emit layout->update();
+  ShowEnd(cursor);
+}
+
+// Moved to the end by the caret alone, the view would lay out every line
+// between its old place and the new end, most of them never shown, to work
+// out how far it scrolls. With its updates held it jumps to the end at once;
+// the caret then needs only the lines in view, and the view is drawn afresh.
+void LogBox::ShowEnd(const QTextCursor& end) {
+  viewport()->setUpdatesEnabled(false);
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  // Brings the caret into view as well: wrapped lines not yet laid out
+  // count as one line in the scroll range, so the end may lie lower still.
+  setTextCursor(end);
+  viewport()->setUpdatesEnabled(true);
+}
+
+// False, touching nothing more, when the work destroyed the box.
+bool LogBox::InsertBySlices(QTextCursor& cursor, const QString& text) {
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype end = SliceEnd(text, from);
+    InsertAtEnd(cursor, QStringView(text).sliced(from, end - from));
+    from = end;
+    if (from >= text.size()) return true;
+    if (!ServeBetweenSlices()) return false;
+  }
+}
+
+// Inside an edit block a cursor moves without laying out the blocks it
+// passes; the layout is done once, for what is shown.
+void LogBox::InsertAtEnd(QTextCursor& cursor, QStringView text) {
+  cursor.beginEditBlock();
+  cursor.setPosition(document()->characterCount() - 1);
+  if (!text.isEmpty()) cursor.insertText(text.toString());
+  cursor.endEditBlock();
+}
+
+// Once more than kMaxLines + kTrimBatch lines are kept, the oldest go down to
+// kMaxLines, so that the cost of a removal is shared by many appends; they go
+// kSliceLines at a time, with the work served between. Each removal is an
+// edit block of its own: in one with the append, the document would see a
+// change from its first character to its last and lay out all of it.
+// False, touching nothing more, when the work destroyed the box.
+bool LogBox::DropOldestLines() {
+  // One block more than the lines: the one after the last line end.
+  const auto excess = [this] {
+    return document()->blockCount() - 1 - log_box::kMaxLines;
+  };
+  if (excess() <= log_box::kTrimBatch) return true;
+  for (;;) {
+    const int dropped = std::min(excess(), log_box::kSliceLines);
+    const QTextBlock firstKept = document()->findBlockByNumber(dropped);
+    QTextCursor oldest(document());
+    oldest.beginEditBlock();
+    oldest.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
+    oldest.removeSelectedText();
+    oldest.endEditBlock();
+    if (excess() <= 0) return true;
+    if (!ServeBetweenSlices()) return false;
+  }
+}
+
+// Runs the work between slices; false when it destroyed the box.
+bool LogBox::ServeBetweenSlices() {
+  if (!workBetweenSlices_) return true;
+  const QPointer<LogBox> alive(this);
+  workBetweenSlices_();
+  return !alive.isNull();
+}
+
+}  // namespace board
