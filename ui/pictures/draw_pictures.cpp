@@ -1,8 +1,9 @@
 // Draws the window's pictures and the program icon into a directory, as PNG
-// files. The files are committed; this program runs only when the look is
-// changed.
+// files, and the icon once more as the icon file of the Windows program. The
+// files are committed; this program runs only when the look is changed.
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ui/pictures/generator/drawings.h"
+#include "ui/pictures/generator/icon_file.h"
 #include "ui/pictures/generator/palette.h"
 
 namespace board {
@@ -53,6 +55,20 @@ QImage StorageForm(const QImage& image) {
                                                        : QImage::Format_RGB888);
 }
 
+// The Windows program's icon resource: the sizes Explorer and the taskbar
+// ask for most, and the full size for large views.
+bool WriteIconFile(const QDir& directory) {
+  const QString path = directory.filePath("program_icon.ico");
+  QFile file(path);
+  const QByteArray icon =
+      IconFile(DrawProgramIcon(), {16, 20, 24, 32, 40, 48, 64, 256});
+  if (!file.open(QIODevice::WriteOnly) || file.write(icon) != icon.size()) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  return true;
+}
+
 bool WritePictures(const QDir& directory) {
   for (const Picture& picture : AllPictures()) {
     const QString path = directory.filePath(picture.file);
@@ -61,7 +77,7 @@ bool WritePictures(const QDir& directory) {
       return false;
     }
   }
-  return true;
+  return WriteIconFile(directory);
 }
 
 }  // namespace

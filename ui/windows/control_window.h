@@ -1,0 +1,35 @@
+#pragma once
+
+#include <windows.h>
+
+#include "ui/geometry.h"
+
+namespace board {
+
+// A window whose messages this program handles itself: the main window and
+// the controls it draws itself (picture boxes, labels, the page container,
+// picture buttons, the push button). Its object must outlive its window.
+class ControlWindow {
+ public:
+  virtual ~ControlWindow() = default;
+
+  // Makes the window: a top-level one when parent is null, else a child
+  // with the control id childId. False when the system refused.
+  bool Create(HWND parent, const wchar_t* title, DWORD style, DWORD extended,
+              const Rect& rect, int childId);
+
+  HWND Hwnd() const { return hwnd_; }
+
+ protected:
+  // Handles one message; what is not handled goes to DefWindowProcW.
+  virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam,
+                                    LPARAM lParam);
+
+  HWND hwnd_ = nullptr;
+};
+
+}  // namespace board

@@ -1,0 +1,101 @@
+#include "ui/windows/log_box.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ui/log_box_limits.h"
+#include "ui/log_trim.h"
+#include "ui/windows/wide_text.h"
+
+namespace board {
+namespace {
+
+std::wstring WholeText(HWND edit) {
+  const int length = ::GetWindowTextLengthW(edit);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      ::GetWindowTextW(edit, text.data(), length + 1)));
+  return text;
+}
+
+void SelectEnd(HWND edit) {
+  const int end = ::GetWindowTextLengthW(edit);
+  ::SendMessageW(edit, EM_SETSEL, end, end);
+}
+
+}  // namespace
+
+LogBox::LogBox(HWND edit, HWND owner, UINT_PTR timerId)
+    : edit_(edit), owner_(owner), timerId_(timerId) {
+  // The system's default allows 32,767 characters; 0 lifts the limit.
+  ::SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);
+}
+
+LogBox::~LogBox() {
+  if (timerSet_) ::KillTimer(owner_, timerId_);
+}
+
+void LogBox::AppendText(const Text& text) {
+  pending_ += WideFromText(text.View());
+  // Even an empty text moves the caret to the end.
+  caretPending_ = true;
+  ScheduleFlush();
+}
+
+// After a quiet spell the text goes in at once (the shortest timer the
+// system has); while requests keep coming, one interval after the last
+// update.
+void LogBox::ScheduleFlush() {
+  if (timerSet_) return;
+  const ULONGLONG since = ::GetTickCount64() - lastFlush_;
+  const ULONGLONG wait = since >= log_box::kFlushIntervalMs
+                             ? 0
+                             : log_box::kFlushIntervalMs - since;
+  timerSet_ =
+      ::SetTimer(owner_, timerId_, static_cast<UINT>(wait), nullptr) != 0;
+}
+
+void LogBox::Flush() {
+  if (timerSet_) ::KillTimer(owner_, timerId_);
+  timerSet_ = false;
+  if (!caretPending_) return;
+  caretPending_ = false;
+  lastFlush_ = ::GetTickCount64();
+  // Drawn once, when everything is in, instead of once per change.
+  ::SendMessageW(edit_, WM_SETREDRAW, FALSE, 0);
+  InsertAtEnd(std::exchange(pending_, std::wstring()));
+  DropOldestLines();
+  ::SendMessageW(edit_, WM_SETREDRAW, TRUE, 0);
+  ShowEnd();
+}
+
+// Not undoable: the user can take back only their own edits.
+void LogBox::InsertAtEnd(const std::wstring& text) {
+  SelectEnd(edit_);
+  ::SendMessageW(edit_, EM_REPLACESEL, FALSE,
+                 reinterpret_cast<LPARAM>(text.c_str()));
+  lines_ += std::count(text.begin(), text.end(), L'\n');
+}
+
+// The count kept here only says when to look: the user may have edited the
+// text, so what goes is found in the text itself.
+void LogBox::DropOldestLines() {
+  if (lines_ <= log_box::kMaxLines + log_box::kTrimBatch) return;
+  const std::wstring text = WholeText(edit_);
+  lines_ = std::count(text.begin(), text.end(), L'\n');
+  const std::size_t end =
+      OldestLinesEnd(text, log_box::kMaxLines, log_box::kTrimBatch);
+  if (end == 0) return;
+  ::SendMessageW(edit_, EM_SETSEL, 0, static_cast<LPARAM>(end));
+  ::SendMessageW(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+  lines_ = log_box::kMaxLines;
+}
+
+void LogBox::ShowEnd() {
+  SelectEnd(edit_);
+  ::SendMessageW(edit_, EM_SCROLLCARET, 0, 0);
+  ::RedrawWindow(edit_, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
+}  // namespace board

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "text/text.h"
+
+namespace board {
+
+// The multi-line log (an edit control of the system's) as it grows at its
+// end: appends are gathered and go in together on the next turn of the event
+// loop, and under a stream of requests at most once per
+// log_box::kFlushIntervalMs, by a timer of the window owner; the oldest lines
+// go by log_box::kMaxLines and log_box::kTrimBatch.
+class LogBox {
+ public:
+  // The owner's window gets WM_TIMER with timerId when gathered text is due,
+  // and hands it to Flush.
+  LogBox(HWND edit, HWND owner, UINT_PTR timerId);
+  ~LogBox();
+  LogBox(const LogBox&) = delete;
+  LogBox& operator=(const LogBox&) = delete;
+
+  // Adds text at the end; "\r\n" in it is the line break and none is added.
+  // The caret ends after it, in view, even when the user had put it
+  // elsewhere.
+  void AppendText(const Text& text);
+  // Puts the gathered text into the box now.
+  void Flush();
+
+ private:
+  void ScheduleFlush();
+  void InsertAtEnd(const std::wstring& text);
+  void DropOldestLines();
+  void ShowEnd();
+
+  HWND edit_;
+  HWND owner_;
+  UINT_PTR timerId_;
+  std::wstring pending_;
+  bool caretPending_ = false;
+  bool timerSet_ = false;
+  ULONGLONG lastFlush_ = 0;
+  // Line ends put in since the count was last taken from the text itself.
+  long long lines_ = 0;
+};
+
+}  // namespace board

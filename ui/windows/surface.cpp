@@ -1,0 +1,58 @@
+#include "ui/windows/surface.h"
+
+#include <string>
+
+namespace board {
+
+LRESULT Surface::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = ::BeginPaint(Hwnd(), &paint);
+      Paint(dc);
+      ::EndPaint(Hwnd(), &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT covers every pixel
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      if (HBRUSH brush = colours_.Prepare(reinterpret_cast<HWND>(lParam),
+                                          reinterpret_cast<HDC>(wParam))) {
+        return reinterpret_cast<LRESULT>(brush);
+      }
+      break;
+  }
+  return Default(message, wParam, lParam);
+}
+
+void Surface::Paint(HDC dc) {
+  RECT area;
+  ::GetClientRect(Hwnd(), &area);
+  ::FillRect(dc, &area, colours_.Background(control_.id));
+  DrawBitmapPicture(dc, picture_, 0, 0);
+  PaintText(dc, area);
+}
+
+void Surface::PaintText(HDC dc, const RECT& area) {
+  const int length = ::GetWindowTextLengthW(Hwnd());
+  if (length == 0) return;
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  ::GetWindowTextW(Hwnd(), text.data(), length + 1);
+  const HGDIOBJ previous =
+      font_ != nullptr ? ::SelectObject(dc, font_) : nullptr;
+  ::SetTextColor(dc, ColourRef(control_.textColour));
+  ::SetBkMode(dc, TRANSPARENT);
+  RECT box = area;
+  const UINT align = control_.align == Align::Centre ? DT_CENTER : DT_LEFT;
+  ::DrawTextW(dc, text.c_str(), length, &box,
+              align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (previous != nullptr) ::SelectObject(dc, previous);
+}
+
+}  // namespace board
