@@ -131,7 +131,9 @@ TEST_F(MessageStoreTest, AMovedStoreKeepsServing) {
   MessageStore moved(std::move(store_));
   EXPECT_EQ(moved.ReadMessage().View(), "kept"s);
   ASSERT_TRUE(moved.PublishMessage(ByteSeq("moved"s)));
-  std::ofstream(PathToNative(moved.StorePath()), std::ios::binary) << "edited";
+  std::ofstream(std::filesystem::path(PathToNative(moved.StorePath())),
+                std::ios::binary)
+      << "edited";
   EXPECT_EQ(moved.ReadMessage().View(), "edited"s);
 }
 

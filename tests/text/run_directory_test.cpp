@@ -19,7 +19,7 @@ TEST(DirectoryOfTest, CutsAtTheLastSeparatorThatIsACharacter) {
 }
 
 // Windows paths: the separator is the backslash, which is also the second
-// byte of many double-byte characters (here 碶, B1 5C).
+// byte of many double-byte characters (here 盶, B1 5C).
 TEST(DirectoryOfTest, BackslashInsideADoubleByteCharacterIsNoSeparator) {
   EXPECT_EQ(DirectoryOf("C:\\tools\\app.exe", '\\'), Text("C:\\tools"));
   EXPECT_EQ(DirectoryOf("C:\\app.exe", '\\'), Text("C:"));
