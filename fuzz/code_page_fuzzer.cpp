@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "message/query_value.h"
+#include "text/encoding.h"
 
 namespace {
 

@@ -1,21 +1,24 @@
 #pragma once
 
-#include <string>
+#include <memory>
 
 #include "text/byte_seq.h"
-#include "text/file_watch.h"
 #include "text/text.h"
 
 namespace board {
 
 // The whole content of one file, as ReadWholeFile gives it, kept in memory
-// and read again only when a FileWatch says the file may have changed. What
-// the watch cannot see is listed in file_watch.h; where it cannot watch at
-// all, every Read goes to the file.
+// where the platform can tell that the file did not change since it was read:
+// on Linux, from the kernel's notices (what they cannot show is listed in
+// text/linux/file_watch.h; where there are none, every Read goes to the file).
+// Elsewhere every Read goes to the file.
 class CachedFile {
  public:
   // path: a Text in code page 936, as ReadWholeFile takes it.
   explicit CachedFile(const Text& path);
+  ~CachedFile();
+  CachedFile(CachedFile&&) noexcept;
+  CachedFile& operator=(CachedFile&&) noexcept;
 
   ByteSeq Read();
 
@@ -25,10 +28,8 @@ class CachedFile {
   void MarkChanged();
 
  private:
-  std::string native_;
-  FileWatch watch_;
-  ByteSeq content_;
-  bool changed_ = true;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace board

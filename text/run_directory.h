@@ -8,9 +8,10 @@ namespace board {
 // the first time it is asked for (start-up asks before anything else).
 Text RunDirectory();
 
-// The part of path before its last separator that is a character of its own
-// (never the second byte of a two-byte character); empty when there is none.
-Text DirectoryOf(const Text& path);
+// The part of path before its last separator ('/' on Linux, '\\' on Windows)
+// that is a character of its own (never the second byte of a two-byte
+// character); empty when there is none.
+Text DirectoryOf(const Text& path, char separator);
 
 // Makes the run directory the process's current directory.
 bool EnterRunDirectory();

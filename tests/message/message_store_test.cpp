@@ -7,7 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "temp_directory.h"
+#include "tests/support/rename_over.h"
+#include "tests/support/scratch_directory.h"
 #include "text/path_encoding.h"
 #include "text/run_directory.h"
 
@@ -28,7 +29,7 @@ class MessageStoreTest : public ::testing::Test {
     return std::filesystem::file_size(NativeStoreFile());
   }
 
-  testing::TempDirectory directory_;
+  testing::ScratchDirectory directory_;
   MessageStore store_{directory_.Inside()};
 };
 
@@ -37,7 +38,7 @@ TEST_F(MessageStoreTest, PathJoinsTheFileNameWithoutSeparator) {
             "/opt/board"s + kFileName);
   EXPECT_EQ(MessageStore().StorePath().View(),
             std::string(RunDirectory().View()) + kFileName);
-  EXPECT_EQ(store_.StorePath().View(), directory_.Path() + "/" + kFileName);
+  EXPECT_EQ(store_.StorePath(), ConcatTexts({directory_.Inside(), kFileName}));
 }
 
 TEST_F(MessageStoreTest, NothingIsStoredBeforeTheFirstPublish) {
@@ -78,7 +79,7 @@ TEST_F(MessageStoreTest, ReadsAFileWrittenByAnotherProgram) {
 }
 
 TEST_F(MessageStoreTest, AWriteThatCannotBeMadeReportsFailure) {
-  MessageStore missing(Text((directory_.Path() + "/no-such-dir/").c_str()));
+  MessageStore missing(directory_.TextOf("no-such-dir/"));
   EXPECT_FALSE(missing.PublishMessage(ByteSeq("abc"s)));
   EXPECT_FALSE(missing.ClearMessage());
   EXPECT_TRUE(missing.ReadMessage().IsEmpty());
@@ -103,8 +104,8 @@ TEST_F(MessageStoreTest, QueriesFollowEveryChangeOfTheFile) {
   ASSERT_TRUE(store_.ClearMessage());
   EXPECT_TRUE(store_.ReadMessage().IsEmpty());
 
-  std::ofstream(directory_.Path() + "/new", std::ios::binary) << "renamed";
-  std::filesystem::rename(directory_.Path() + "/new", file);
+  std::ofstream(directory_ / "new", std::ios::binary) << "renamed";
+  ASSERT_TRUE(testing::RenameOver(directory_ / "new", file));
   EXPECT_EQ(store_.ReadMessage().View(), "renamed"s);
 }
 
@@ -130,7 +131,9 @@ TEST_F(MessageStoreTest, AMovedStoreKeepsServing) {
   MessageStore moved(std::move(store_));
   EXPECT_EQ(moved.ReadMessage().View(), "kept"s);
   ASSERT_TRUE(moved.PublishMessage(ByteSeq("moved"s)));
-  std::ofstream(PathToNative(moved.StorePath()), std::ios::binary) << "edited";
+  std::ofstream(std::filesystem::path(PathToNative(moved.StorePath())),
+                std::ios::binary)
+      << "edited";
   EXPECT_EQ(moved.ReadMessage().View(), "edited"s);
 }
 

@@ -8,54 +8,15 @@
 #include <vector>
 
 #include "message/log_entry_limit.h"
-#include "temp_directory.h"
+#include "tests/message/dispatcher_fakes.h"
+#include "tests/support/scratch_directory.h"
 #include "text/path_encoding.h"
 
 namespace board {
 namespace {
 
 using namespace std::string_literals;
-
-constexpr char kClient[] = "127.0.0.1:50123";
-const std::string kPublished = "\xB7\xA2\xB2\xBC\xB3\xC9\xB9\xA6";  // 发布成功
-const std::string kCleared = "\xC9\xBE\xB3\xFD\xB3\xC9\xB9\xA6";  // 删除成功
-const std::string kPublishFailed =
-    "\xB7\xA2\xB2\xBC\xCA\xA7\xB0\xDC";  // 发布失败
-const std::string kClearFailed =
-    "\xC9\xBE\xB3\xFD\xCA\xA7\xB0\xDC";   // 删除失败
-const std::string kColon = " \xA3\xBA ";  // " ： "
-
-// Records what the dispatcher does with the connection, in order.
-class FakeServer : public RequestServer {
- public:
-  std::string data;
-  std::vector<std::string> events;
-
-  Text GetClient() override { return kClient; }
-  ByteSeq GetData() override { return ByteSeq(data); }
-  bool SendData(const Text& client, const BytePieces& response) override {
-    events.push_back("send " + std::string(client.View()) + " " +
-                     std::string(response.Join().View()));
-    return true;
-  }
-  void CloseAfterSend(const Text& client) override {
-    events.push_back("close " + std::string(client.View()));
-  }
-};
-
-class FakeLog : public RequestLog {
- public:
-  std::vector<std::string> lines;
-  void AppendText(const Text& text) override {
-    lines.emplace_back(text.View());
-  }
-};
-
-std::string Response(const std::string& body) {
-  return "HTTP/1.1 200 OK\r\nConnection: close\r\n"
-         "Content-Type: text/plain; charset=GBK\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n\r\n" + body + "\r\n";
-}
+using namespace testing::dispatcher_fakes;
 
 class DispatcherTest : public ::testing::Test {
  protected:
@@ -80,7 +41,7 @@ class DispatcherTest : public ::testing::Test {
     return std::string(store_.ReadMessage().View());
   }
 
-  testing::TempDirectory directory_;
+  testing::ScratchDirectory directory_;
   MessageStore store_{directory_.Inside()};
   FakeServer server_;
   FakeLog log_;
@@ -263,8 +224,8 @@ TEST_F(DispatcherTest, QueryOfALongMessageLogsWhatTheLogShows) {
 // A store that cannot be written is not reported as a success; the status
 // line stays 200 and only the body tells.
 TEST(DispatcherStoreFailureTest, FailedWritesAreAnsweredAsFailures) {
-  testing::TempDirectory directory;
-  MessageStore store(Text((directory.Path() + "/no-such-dir/").c_str()));
+  testing::ScratchDirectory directory;
+  MessageStore store(directory.TextOf("no-such-dir/"));
   FakeServer server;
   FakeLog log;
   RequestDispatcher dispatcher(server, log, store);

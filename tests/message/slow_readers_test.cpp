@@ -9,7 +9,7 @@
 #include "message/message_store.h"
 #include "message/request_dispatcher.h"
 #include "net/message_server.h"
-#include "temp_directory.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/net/loopback.h"
 
 namespace board::testing {
@@ -62,7 +62,7 @@ class SlowReaders : public LoopbackTest {
     RunFor(server_, milliseconds(20));
   }
 
-  TempDirectory directory_;
+  ScratchDirectory directory_;
   MessageStore store_{directory_.Inside()};
   ServerRequests requests_{server_};
   NoLog log_;

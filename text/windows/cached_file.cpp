@@ -1,0 +1,36 @@
+#include "text/cached_file.h"
+
+#include <utility>
+
+#include "text/path_encoding.h"
+#include "text/windows/file_io.h"
+
+// Every Read goes to the file. Windows reports changes to the watcher of a
+// directory only, late, not at all for a write through a mapping, and not
+// once its buffer is full; comparing the time and size of the last write
+// misses a write of the same length within one tick of the file system's
+// clock. Reading a message costs about as much as asking whether it changed,
+// and misses nothing.
+
+namespace board {
+
+struct CachedFile::State {
+  NativePath native;
+};
+
+CachedFile::CachedFile(const Text& path)
+    : state_(std::make_unique<State>(
+          State{path.IsEmpty() ? NativePath() : PathToNative(path)})) {}
+CachedFile::~CachedFile() = default;
+CachedFile::CachedFile(CachedFile&&) noexcept = default;
+CachedFile& CachedFile::operator=(CachedFile&&) noexcept = default;
+
+ByteSeq CachedFile::Read() {
+  if (!state_ || state_->native.empty()) return ByteSeq();
+  return ReadSharingReads(state_->native);
+}
+
+// Nothing is kept, so there is nothing to forget.
+void CachedFile::MarkChanged() {}
+
+}  // namespace board
