@@ -26,10 +26,7 @@ void SelectEnd(HWND edit) {
 }  // namespace
 
 LogBox::LogBox(HWND edit, HWND owner, UINT_PTR timerId)
-    : edit_(edit), owner_(owner), timerId_(timerId) {
-  // The system's default allows 32,767 characters; 0 lifts the limit.
-  ::SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);
-}
+    : edit_(edit), owner_(owner), timerId_(timerId) {}
 
 LogBox::~LogBox() {
   if (timerSet_) ::KillTimer(owner_, timerId_);

@@ -8,6 +8,7 @@
 #include "ui/lifecycle.h"
 #include "ui/request_handling.h"
 #include "ui/windows/drag_rule.h"
+#include "ui/windows/edit_box.h"
 #include "ui/windows/fonts.h"
 #include "ui/windows/keyboard_rule.h"
 #include "ui/windows/log_box.h"
@@ -32,17 +33,6 @@ constexpr UINT kServeIntervalMs = USER_TIMER_MINIMUM;
 // A control's child window id: never 0, which some system calls read as
 // "none".
 int ChildId(ControlId id) { return IndexOf(id) + 1; }
-
-DWORD EditStyle(const FormControl& control) {
-  DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP;
-  style |= control.align == Align::Centre ? ES_CENTER : ES_LEFT;
-  if (control.border == Border::Thin) style |= WS_BORDER;
-  if (!control.enabled) style |= WS_DISABLED;
-  if (control.kind == ControlKind::MultiLineEdit) {
-    return style | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL;
-  }
-  return style | ES_AUTOHSCROLL;
-}
 
 }  // namespace
 
@@ -120,17 +110,9 @@ bool MainWindow::Realise(const FormControl& control) {
 }
 
 HWND MainWindow::CreateEdit(const FormControl& control, HWND parent) {
-  const std::wstring text = WideFromText(control.text ? control.text : "");
-  HWND edit = ::CreateWindowExW(
-      0, L"EDIT", text.c_str(), EditStyle(control), control.rect.left,
-      control.rect.top, control.rect.width, control.rect.height, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(ChildId(control.id))),
-      ::GetModuleHandleW(nullptr), nullptr);
-  if (edit == nullptr) return nullptr;
-  if (control.kind == ControlKind::MultiLineEdit) {
+  HWND edit = CreateEditBox(control, parent, ChildId(control.id));
+  if (edit != nullptr && control.kind == ControlKind::MultiLineEdit) {
     log_ = std::make_unique<LogBox>(edit, Hwnd(), kLogFlushTimer);
-  } else {
-    ::SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
   }
   return edit;
 }
