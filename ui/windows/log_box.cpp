@@ -10,6 +10,8 @@
 namespace board {
 namespace {
 
+constexpr ULONGLONG kIdleShare = 3;
+
 std::wstring WholeText(HWND edit) {
   const int length = ::GetWindowTextLengthW(edit);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -41,13 +43,18 @@ void LogBox::AppendText(const Text& text) {
 
 // After a quiet spell the text goes in at once (the shortest timer the
 // system has); while requests keep coming, one interval after the last
-// update.
+// update, or longer while updates are slow: the edit control's insert costs
+// more as its text grows (a tenth of a second and more for 100,000 lines
+// under Wine), so each update is followed by kIdleShare times its own time
+// without one. The box then takes at most a quarter of the thread, and the
+// clients the rest, however long its updates take.
 void LogBox::ScheduleFlush() {
   if (timerSet_) return;
+  // From the start of the last update: its own time, then the idle time.
+  const ULONGLONG gap = std::max<ULONGLONG>(log_box::kFlushIntervalMs,
+                                            (1 + kIdleShare) * lastFlushCost_);
   const ULONGLONG since = ::GetTickCount64() - lastFlush_;
-  const ULONGLONG wait = since >= log_box::kFlushIntervalMs
-                             ? 0
-                             : log_box::kFlushIntervalMs - since;
+  const ULONGLONG wait = since >= gap ? 0 : gap - since;
   timerSet_ =
       ::SetTimer(owner_, timerId_, static_cast<UINT>(wait), nullptr) != 0;
 }
@@ -64,6 +71,7 @@ void LogBox::Flush() {
   DropOldestLines();
   ::SendMessageW(edit_, WM_SETREDRAW, TRUE, 0);
   ShowEnd();
+  lastFlushCost_ = ::GetTickCount64() - lastFlush_;
 }
 
 // Not undoable: the user can take back only their own edits.

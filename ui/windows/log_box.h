@@ -11,8 +11,9 @@ namespace board {
 // The multi-line log (an edit control of the system's) as it grows at its
 // end: appends are gathered and go in together on the next turn of the event
 // loop, and under a stream of requests at most once per
-// log_box::kFlushIntervalMs, by a timer of the window owner; the oldest lines
-// go by log_box::kMaxLines and log_box::kTrimBatch.
+// log_box::kFlushIntervalMs (less often while updates are slow), by a timer
+// of the window owner; the oldest lines go by log_box::kMaxLines and
+// log_box::kTrimBatch.
 class LogBox {
  public:
   // The owner's window gets WM_TIMER with timerId when gathered text is due,
@@ -42,6 +43,7 @@ class LogBox {
   bool caretPending_ = false;
   bool timerSet_ = false;
   ULONGLONG lastFlush_ = 0;
+  ULONGLONG lastFlushCost_ = 0;  // milliseconds
   // Line ends put in since the count was last taken from the text itself.
   long long lines_ = 0;
 };
