@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "net/message_server.h"
-#include "net/unique_fd.h"
 #include "tests/net/loopback.h"
 
 namespace board::testing {
