@@ -9,9 +9,9 @@ namespace board {
 
 // The one stored message: a file named "存储文本.txt" joined directly (with no
 // separator) to a directory text, by default the run directory. The message
-// is read from memory while the file is seen to be unchanged (what cannot be
-// seen is listed in text/file_watch.h), and written through a writer that
-// keeps its spare file between writes.
+// is read from memory where the platform can tell that the file is unchanged
+// (text/cached_file.h), and written through one writer, which keeps what it
+// can reuse between writes.
 class MessageStore {
  public:
   MessageStore();

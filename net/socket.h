@@ -27,6 +27,17 @@ class SocketLibrary {
   bool ready_ = false;
 };
 
+enum class ReceiveStatus { kBytes, kEnded, kNothing, kFailed };
+
+struct ReceiveResult {
+  ReceiveStatus status = ReceiveStatus::kFailed;
+  std::size_t size = 0;  // of kBytes
+};
+
+// One receive of up to into.size() bytes, never waiting: kNothing when none
+// are there.
+ReceiveResult ReceiveOnce(NativeSocket socket, std::span<unsigned char> into);
+
 struct ReadResult {
   ByteSeq bytes;
   bool ended = false;   // end of stream

@@ -20,7 +20,7 @@ using NativeSocket = SocketTraits::Native;
 
 }  // namespace board
 #else
-#include "net/unique_fd.h"
+#include "text/posix/unique_fd.h"
 
 namespace board {
 

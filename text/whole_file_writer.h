@@ -10,7 +10,8 @@ namespace board {
 
 // Replaces one file's whole content as WriteWholeFile does, with the same
 // guarantees, and keeps between writes what makes the next one cheaper: the
-// path in the operating system's form and the spare file, open and locked.
+// path in the operating system's form, and on Linux the spare file, open and
+// locked.
 class WholeFileWriter {
  public:
   // path: a Text in code page 936, as WriteWholeFile takes it.

@@ -36,7 +36,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/unique_fd.h"
+#include "text/posix/unique_fd.h"
 
 namespace {
 

@@ -35,63 +35,16 @@ SocketLibrary::SocketLibrary() : ready_(true) {
 
 SocketLibrary::~SocketLibrary() = default;
 
-ReadResult ReadWaiting(NativeSocket socket, std::size_t limit, bool keepGoing,
-                       std::span<unsigned char> scratch) {
-  ReadResult result;
-  // A recv of nothing would look like the end of the stream.
-  if (scratch.empty()) {
-    result.failed = true;
-    return result;
+ReceiveResult ReceiveOnce(NativeSocket socket, std::span<unsigned char> into) {
+  for (;;) {
+    const ssize_t got = ::recv(socket, into.data(), into.size(), 0);
+    if (got > 0) return {ReceiveStatus::kBytes, static_cast<std::size_t>(got)};
+    if (got == 0) return {ReceiveStatus::kEnded, 0};
+    if (errno == EINTR) continue;
+    return {
+        WouldBlock(errno) ? ReceiveStatus::kNothing : ReceiveStatus::kFailed,
+        0};
   }
-  std::size_t total = 0;
-  while (total < limit) {
-    const std::size_t want = std::min(scratch.size(), limit - total);
-    const ssize_t got = ::recv(socket, scratch.data(), want, 0);
-    if (got > 0) {
-      const std::size_t taken = static_cast<std::size_t>(got);
-      // The first piece gives the arrival its exact size; most arrivals are
-      // one piece.
-      if (total == 0) {
-        result.bytes = ByteSeq(scratch.data(), taken);
-      } else {
-        result.bytes.Append(std::string_view(
-            reinterpret_cast<const char*>(scratch.data()), taken));
-      }
-      total += taken;
-      // A short read emptied the queue; later bytes are reported again.
-      if (!keepGoing && taken < want) break;
-    } else if (got == 0) {
-      result.ended = true;
-      break;
-    } else if (errno != EINTR) {
-      result.failed = !WouldBlock(errno);
-      break;
-    }
-  }
-  return result;
-}
-
-ReadResult DiscardWaiting(NativeSocket socket, std::size_t limit,
-                          std::span<unsigned char> scratch) {
-  ReadResult result;
-  if (scratch.empty()) {
-    result.failed = true;
-    return result;
-  }
-  std::size_t total = 0;
-  while (total < limit) {
-    const ssize_t got = ::recv(socket, scratch.data(), scratch.size(), 0);
-    if (got > 0) {
-      total += static_cast<std::size_t>(got);
-    } else if (got == 0) {
-      result.ended = true;
-      break;
-    } else if (errno != EINTR) {
-      result.failed = !WouldBlock(errno);
-      break;
-    }
-  }
-  return result;
 }
 
 SendResult SendPieces(NativeSocket socket,

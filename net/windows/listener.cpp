@@ -80,6 +80,10 @@ AcceptResult Listener::Accept() {
     return result;
   }
   const SOCKET socket = ToSocket(result.socket.Get());
+  // It inherits the listener's event selection; most accepted sockets are
+  // answered and closed at once, and would each wake the loop once more for
+  // nothing. The poller selects events for those it watches.
+  ::WSAEventSelect(socket, nullptr, 0);
   if (peer.sin_family != AF_INET || length < static_cast<int>(sizeof peer) ||
       !MakeNonBlocking(socket)) {
     result.socket.Reset();

@@ -31,63 +31,14 @@ SocketLibrary::~SocketLibrary() {
   if (ready_) ::WSACleanup();
 }
 
-ReadResult ReadWaiting(NativeSocket socket, std::size_t limit, bool keepGoing,
-                       std::span<unsigned char> scratch) {
-  ReadResult result;
-  // A recv of nothing would look like the end of the stream.
-  if (scratch.empty()) {
-    result.failed = true;
-    return result;
-  }
-  std::size_t total = 0;
-  while (total < limit) {
-    const int want = ChunkOf(std::min(scratch.size(), limit - total));
-    const int got = ::recv(ToSocket(socket),
-                           reinterpret_cast<char*>(scratch.data()), want, 0);
-    if (got > 0) {
-      const auto taken = static_cast<std::size_t>(got);
-      if (total == 0) {
-        result.bytes = ByteSeq(scratch.data(), taken);
-      } else {
-        result.bytes.Append(std::string_view(
-            reinterpret_cast<const char*>(scratch.data()), taken));
-      }
-      total += taken;
-      if (!keepGoing && got < want) break;
-    } else if (got == 0) {
-      result.ended = true;
-      break;
-    } else {
-      result.failed = ::WSAGetLastError() != WSAEWOULDBLOCK;
-      break;
-    }
-  }
-  return result;
-}
-
-ReadResult DiscardWaiting(NativeSocket socket, std::size_t limit,
-                          std::span<unsigned char> scratch) {
-  ReadResult result;
-  if (scratch.empty()) {
-    result.failed = true;
-    return result;
-  }
-  std::size_t total = 0;
-  while (total < limit) {
-    const int got =
-        ::recv(ToSocket(socket), reinterpret_cast<char*>(scratch.data()),
-               ChunkOf(scratch.size()), 0);
-    if (got > 0) {
-      total += static_cast<std::size_t>(got);
-    } else if (got == 0) {
-      result.ended = true;
-      break;
-    } else {
-      result.failed = ::WSAGetLastError() != WSAEWOULDBLOCK;
-      break;
-    }
-  }
-  return result;
+ReceiveResult ReceiveOnce(NativeSocket socket, std::span<unsigned char> into) {
+  const int got = ::recv(ToSocket(socket), reinterpret_cast<char*>(into.data()),
+                         ChunkOf(into.size()), 0);
+  if (got > 0) return {ReceiveStatus::kBytes, static_cast<std::size_t>(got)};
+  if (got == 0) return {ReceiveStatus::kEnded, 0};
+  return {::WSAGetLastError() == WSAEWOULDBLOCK ? ReceiveStatus::kNothing
+                                                : ReceiveStatus::kFailed,
+          0};
 }
 
 // Windows has no way to hold back a short last segment for what follows, so

@@ -9,27 +9,12 @@
 #include "message/message_store.h"
 #include "message/request_dispatcher.h"
 #include "net/message_server.h"
-#include "tests/support/scratch_directory.h"
 #include "tests/net/loopback.h"
+#include "tests/support/scratch_directory.h"
+#include "ui/server_adapter.h"
 
 namespace board::testing {
 namespace {
-
-class ServerRequests : public RequestServer {
- public:
-  explicit ServerRequests(MessageServer& server) : server_(server) {}
-  Text GetClient() override { return server_.GetClient(); }
-  ByteSeq GetData() override { return server_.GetData(); }
-  bool SendData(const Text& client, const BytePieces& data) override {
-    return server_.SendData(client, data);
-  }
-  void CloseAfterSend(const Text& client) override {
-    server_.CloseAfterSend(client);
-  }
-
- private:
-  MessageServer& server_;
-};
 
 class NoLog : public RequestLog {
  public:
@@ -64,7 +49,7 @@ class SlowReaders : public LoopbackTest {
 
   ScratchDirectory directory_;
   MessageStore store_{directory_.Inside()};
-  ServerRequests requests_{server_};
+  ServerAdapter requests_{server_};
   NoLog log_;
   RequestDispatcher dispatcher_{requests_, log_, store_};
 };

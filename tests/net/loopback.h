@@ -49,6 +49,10 @@ void RunFor(MessageServer& server, milliseconds time);
 // Whether the readiness descriptor is readable now, i.e. whether a loop
 // watching it would be woken.
 bool IsAwake(const MessageServer& server);
+// Whether nothing is left for the server to handle: it is not awake, or (on
+// Windows, whose network events are signalled asynchronously, so that one may
+// come after the turn that handled it) one more turn leaves it asleep.
+bool NothingLeftToReport(MessageServer& server);
 
 // What a client received: its bytes, and whether the stream has ended.
 struct Received {

@@ -84,7 +84,7 @@ TEST_F(AcceptPaths, ARequestWaitingAtTheAcceptIsAnsweredAndClosedInOneCall) {
   ExpectAWaitingRequestServedInOneTurn(port_);
   EXPECT_EQ(server_.Clients().Count(), 0);
   // Nothing of it is left for the poller to report.
-  EXPECT_FALSE(IsAwake(server_));
+  EXPECT_TRUE(NothingLeftToReport(server_));
 }
 
 // When the bytes of a connection come, relative to its acceptance, must not
@@ -124,7 +124,7 @@ TEST_P(ArrivalTiming, GivesTheSameEventsInOrder) {
   ASSERT_TRUE(
       RunUntil(server_, [&] { return server_.Clients().Count() == 0; }));
   EXPECT_EQ(EventsOf(address), c.events);
-  EXPECT_FALSE(IsAwake(server_));
+  EXPECT_TRUE(NothingLeftToReport(server_));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,7 +201,7 @@ TEST_F(AcceptPaths, AFailedMoveOnEnterLeavesTheRequestUntilListeningAgain) {
   RunFor(server_, milliseconds(50));
   EXPECT_EQ(EventsOf(address), std::vector<std::string>{"enter"});
   // Nothing wakes the loop, so the unread request cannot make it spin.
-  EXPECT_FALSE(IsAwake(server_));
+  EXPECT_TRUE(NothingLeftToReport(server_));
 
   onEnter_ = nullptr;
   server_.SetPort(FreePort());
@@ -253,7 +253,7 @@ TEST_F(AcceptPaths, ABurstLargerThanOneTurnIsServedInOrderPerClient) {
               (std::vector<std::string>{
                   "enter", "data:" + std::string(kRequest), "leave"}));
   }
-  EXPECT_FALSE(IsAwake(server_));
+  EXPECT_TRUE(NothingLeftToReport(server_));
 }
 
 }  // namespace

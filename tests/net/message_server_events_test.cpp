@@ -233,7 +233,7 @@ TEST_F(Events, AResetWithAnAnswerUnreadIsAClose) {
   Reset(client);
   ASSERT_TRUE(
       RunUntil(server_, [&] { return server_.Clients().Count() == 0; }));
-  EXPECT_FALSE(IsAwake(server_));
+  EXPECT_TRUE(NothingLeftToReport(server_));
 }
 
 }  // namespace

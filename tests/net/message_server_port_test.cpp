@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "net/message_server.h"
-#include "net/unique_fd.h"
 #include "tests/net/loopback.h"
 
 namespace board::testing {
@@ -122,7 +121,7 @@ TEST_F(PortMoves, WhileNotListeningClientsWaitQuietlyAndAreServedAfter) {
   RunFor(server_, milliseconds(50));
   EXPECT_EQ(log_.Count(MessageServer::DataArrival), 0);
   // Nothing wakes the loop, so ignored readiness cannot spin.
-  EXPECT_FALSE(IsAwake(server_));
+  EXPECT_TRUE(NothingLeftToReport(server_));
 
   server_.SetPort(FreePort());
   ASSERT_TRUE(server_.IsListening());
@@ -141,7 +140,7 @@ TEST_F(PortMoves, ACloseWhileNotListeningIsHandledOnceListeningAgain) {
   client.Reset();
   RunFor(server_, milliseconds(50));
   EXPECT_EQ(server_.Clients().Count(), 1);
-  EXPECT_FALSE(IsAwake(server_));
+  EXPECT_TRUE(NothingLeftToReport(server_));
   server_.SetPort(FreePort());
   ASSERT_TRUE(log_.WaitFor(MessageServer::ClientLeave, 1));
   EXPECT_EQ(server_.Clients().Count(), 0);

@@ -72,6 +72,34 @@ NativePath FullPath(const NativePath& path) {
   }
 }
 
+// Windows refuses to rename over a read-only file, but not every system that
+// runs Windows programs does (Wine does not), so it is asked outright.
+bool IsReadOnly(const NativePath& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// The spare, new and empty, held by this writer alone and marked to be
+// deleted when it is closed; closed when it cannot be had so.
+UniqueFileHandle CreateSpare(const NativePath& spare) {
+  UniqueFileHandle file(::CreateFileW(spare.c_str(), GENERIC_WRITE | DELETE, 0,
+                                      nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.IsValid() && !MarkForDeletion(file.Get(), true)) {
+    file.Close();
+    ::DeleteFileW(spare.c_str());
+  }
+  return file;
+}
+
+// The parts written and on the disk, and the mark taken off, so that the file
+// can take the store's name.
+bool Fill(HANDLE file, std::span<const ByteSeq> parts) {
+  return WriteAllParts(file, parts) && ::FlushFileBuffers(file) &&
+         MarkForDeletion(file, false);
+}
+
 }  // namespace
 
 struct WholeFileWriter::State {
@@ -90,31 +118,12 @@ struct WholeFileWriter::State {
   NativePath spare;
 };
 
-// Windows refuses to rename over a read-only file, but not every system that
-// runs Windows programs does (Wine does not), so it is asked outright.
-bool IsReadOnly(const NativePath& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-}
-
 bool WholeFileWriter::State::Write(std::span<const ByteSeq> parts) const {
   if (target.empty() || IsReadOnly(target)) return false;
-  UniqueFileHandle file(::CreateFileW(spare.c_str(), GENERIC_WRITE | DELETE, 0,
-                                      nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueFileHandle file = CreateSpare(spare);
   if (!file.IsValid()) return false;
-  if (!MarkForDeletion(file.Get(), true)) {
-    file.Close();
-    ::DeleteFileW(spare.c_str());
-    return false;
-  }
-  if (!WriteAllParts(file.Get(), parts) || !::FlushFileBuffers(file.Get()) ||
-      !MarkForDeletion(file.Get(), false)) {
-    return false;  // still marked: the close deletes the spare
-  }
-  if (!RenameTo(file.Get(), target)) {
-    MarkForDeletion(file.Get(), true);
+  if (!Fill(file.Get(), parts) || !RenameTo(file.Get(), target)) {
+    MarkForDeletion(file.Get(), true);  // the close deletes the spare
     return false;
   }
   return file.Close();

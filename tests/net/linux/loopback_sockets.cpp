@@ -132,6 +132,8 @@ void ReadAvailable(const Socket& client, Received& into) {
   }
 }
 
+bool NothingLeftToReport(MessageServer& server) { return !IsAwake(server); }
+
 std::size_t ReceiveSome(const Socket& client, std::span<char> into, bool wait) {
   const ssize_t got =
       ::recv(client.Get(), into.data(), into.size(), wait ? 0 : MSG_DONTWAIT);

@@ -100,8 +100,8 @@ Text AddressOf(const Socket& client) {
 
 void Write(const Socket& client, std::string_view bytes) {
   while (!bytes.empty()) {
-    const int sent = ::send(Raw(client), bytes.data(),
-                            static_cast<int>(bytes.size()), 0);
+    const int sent =
+        ::send(Raw(client), bytes.data(), static_cast<int>(bytes.size()), 0);
     ASSERT_GT(sent, 0) << "error " << ::WSAGetLastError();
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
@@ -145,8 +145,13 @@ void ReadAvailable(const Socket& client, Received& into) {
   }
 }
 
-std::size_t ReceiveSome(const Socket& client, std::span<char> into,
-                        bool wait) {
+bool NothingLeftToReport(MessageServer& server) {
+  if (!IsAwake(server)) return true;
+  server.HandleReadiness();
+  return !IsAwake(server);
+}
+
+std::size_t ReceiveSome(const Socket& client, std::span<char> into, bool wait) {
   if (!wait && !Readable(client)) return 0;
   const int got =
       ::recv(Raw(client), into.data(), static_cast<int>(into.size()), 0);
