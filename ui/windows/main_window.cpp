@@ -224,7 +224,7 @@ void MainWindow::SetCurrentPage(ControlId container, int index) {
   }
 }
 
-bool MainWindow::CloseWindow() { return ::CloseWindow(Hwnd()) != 0; }
+bool MainWindow::CloseWindow() { return ::CloseWindow(NativeHandle()) != 0; }
 
 void MainWindow::EndProgram(int exitCode) { board::EndProgram(exitCode); }
 

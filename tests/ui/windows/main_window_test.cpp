@@ -131,6 +131,23 @@ TEST_F(WindowsMainWindowTest, SiblingsAreStackedInTheOrderOfTheForm) {
   }
 }
 
+// The named fonts as asked for: family, character height (a negative cell
+// height) and weight; the others are the system's message font.
+TEST_F(WindowsMainWindowTest, EveryControlWithTextHasTheFontOfTheForm) {
+  for (const FormControl& control : form_.controls) {
+    if (control.font.family == nullptr) continue;
+    auto* font = reinterpret_cast<HFONT>(
+        ::SendMessageW(Of(control.id), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr) << control.name;
+    LOGFONTW asked = {};
+    ASSERT_NE(::GetObjectW(font, sizeof asked, &asked), 0) << control.name;
+    EXPECT_EQ(std::wstring(asked.lfFaceName), WideFromText(control.font.family))
+        << control.name;
+    EXPECT_EQ(asked.lfHeight, -control.font.height) << control.name;
+    EXPECT_EQ(asked.lfWeight, control.font.weight) << control.name;
+  }
+}
+
 TEST_F(WindowsMainWindowTest, StartsFramelessCentredOnTheUsagePage) {
   HWND hwnd = window_.NativeHandle();
   const LONG_PTR style = ::GetWindowLongPtrW(hwnd, GWL_STYLE);
