@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "net/message_server.h"
 #include "ui/centring.h"
@@ -33,6 +34,28 @@ constexpr UINT kServeIntervalMs = USER_TIMER_MINIMUM;
 // A control's child window id: never 0, which some system calls read as
 // "none".
 int ChildId(ControlId id) { return IndexOf(id) + 1; }
+
+std::unique_ptr<PictureButton> MakePictureButton(const FormControl& control,
+                                                 std::function<void()> click) {
+  auto button = std::make_unique<PictureButton>(control.cursor, click);
+  for (int slot = 0; slot < PictureButtonStates::kSlotCount; ++slot) {
+    if (const Picture picture = control.pictures[slot]) {
+      button->SetPicture(static_cast<PictureButton::Slot>(slot), picture());
+    }
+  }
+  return button;
+}
+
+// A picture box shows its first picture; labels and the page container have
+// none.
+std::unique_ptr<Surface> MakeSurface(const FormControl& control,
+                                     ControlColours& colours) {
+  auto surface = std::make_unique<Surface>(control, colours);
+  if (control.pictures[0] != nullptr) {
+    surface->SetPicture(DecodeBitmapPicture(control.pictures[0]()));
+  }
+  return surface;
+}
 
 }  // namespace
 
@@ -81,32 +104,36 @@ void MainWindow::SetIcons() {
                  reinterpret_cast<LPARAM>(smallIcon_.Get()));
 }
 
+// Pages and the server have no window; every other control gets one, with
+// its font.
 bool MainWindow::Realise(const FormControl& control) {
   if (control.kind == ControlKind::Server ||
       control.kind == ControlKind::Page) {
     return true;
   }
   HWND parent = ParentHwnd(control.parent);
-  HWND hwnd = nullptr;
-  if (control.kind == ControlKind::OneLineEdit ||
-      control.kind == ControlKind::MultiLineEdit) {
-    hwnd = CreateEdit(control, parent);
-  } else if (ControlWindow* drawn = CreateDrawn(control)) {
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
-                        WS_CLIPCHILDREN | (control.enabled ? 0 : WS_DISABLED);
-    const std::wstring text = WideFromText(control.text ? control.text : "");
-    if (drawn->Create(parent, text.c_str(), style, 0, control.rect,
-                      ChildId(control.id))) {
-      hwnd = drawn->Hwnd();
-    }
-  }
+  HWND hwnd = control.kind == ControlKind::OneLineEdit ||
+                      control.kind == ControlKind::MultiLineEdit
+                  ? CreateEdit(control, parent)
+                  : CreateDrawnWindow(control, parent);
   if (hwnd == nullptr) return false;
   controls_.Set(control.id, hwnd);
-  fonts_[IndexOf(control.id)] = CreateFormFont(control.font);
-  ::SendMessageW(hwnd, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(fonts_[IndexOf(control.id)].Get()),
-                 FALSE);
+  UniqueFont& font = fonts_[IndexOf(control.id)];
+  font = CreateFormFont(control.font);
+  ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
   return true;
+}
+
+HWND MainWindow::CreateDrawnWindow(const FormControl& control, HWND parent) {
+  ControlWindow& drawn = CreateDrawn(control);
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
+                      WS_CLIPCHILDREN | (control.enabled ? 0 : WS_DISABLED);
+  const std::wstring text = WideFromText(control.text ? control.text : "");
+  if (!drawn.Create(parent, text.c_str(), style, 0, control.rect,
+                    ChildId(control.id))) {
+    return nullptr;
+  }
+  return drawn.Hwnd();
 }
 
 HWND MainWindow::CreateEdit(const FormControl& control, HWND parent) {
@@ -119,31 +146,22 @@ HWND MainWindow::CreateEdit(const FormControl& control, HWND parent) {
 
 // The object that draws a control of one of the kinds drawn here; it is
 // kept for the life of the window.
-ControlWindow* MainWindow::CreateDrawn(const FormControl& control) {
-  std::unique_ptr<ControlWindow> drawn;
+ControlWindow& MainWindow::CreateDrawn(const FormControl& control) {
   const auto click = [this, command = control.click] {
     if (command != nullptr) command(*this);
   };
+  std::unique_ptr<ControlWindow> drawn;
   if (control.kind == ControlKind::PictureButton) {
-    auto button = std::make_unique<PictureButton>(control.cursor, click);
-    for (int slot = 0; slot < PictureButtonStates::kSlotCount; ++slot) {
-      if (const Picture picture = control.pictures[slot]) {
-        button->SetPicture(static_cast<PictureButton::Slot>(slot), picture());
-      }
-    }
+    auto button = MakePictureButton(control, click);
     pictureButtons_[IndexOf(control.id)] = button.get();
     drawn = std::move(button);
   } else if (control.kind == ControlKind::PushButton) {
     drawn = std::make_unique<PushButton>(control, click);
   } else {
-    auto surface = std::make_unique<Surface>(control, colours_);
-    if (control.pictures[0] != nullptr) {
-      surface->SetPicture(DecodeBitmapPicture(control.pictures[0]()));
-    }
-    drawn = std::move(surface);
+    drawn = MakeSurface(control, colours_);
   }
   drawn_.push_back(std::move(drawn));
-  return drawn_.back().get();
+  return *drawn_.back();
 }
 
 // The controls of a page lie directly on the page container: a page has no

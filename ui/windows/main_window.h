@@ -62,7 +62,8 @@ class MainWindow : public ControlWindow, public Window {
   void SetIcons();
   bool Realise(const FormControl& control);
   HWND CreateEdit(const FormControl& control, HWND parent);
-  ControlWindow* CreateDrawn(const FormControl& control);
+  HWND CreateDrawnWindow(const FormControl& control, HWND parent);
+  ControlWindow& CreateDrawn(const FormControl& control);
   HWND ParentHwnd(ControlId parent) const;
   void SetStacking();
   void OnTimer(UINT_PTR timer);
