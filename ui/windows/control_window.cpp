@@ -75,4 +75,20 @@ LRESULT CALLBACK ControlWindow::Procedure(HWND hwnd, UINT message,
   return control->OnMessage(message, wParam, lParam);
 }
 
+bool ControlWindow::HandlePainting(UINT message, LRESULT& result) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = ::BeginPaint(hwnd_, &paint);
+    Paint(dc);
+    ::EndPaint(hwnd_, &paint);
+    result = 0;
+    return true;
+  }
+  if (message == WM_ERASEBKGND) {
+    result = 1;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace board

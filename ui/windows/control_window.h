@@ -24,6 +24,10 @@ class ControlWindow {
   // Handles one message; what is not handled goes to DefWindowProcW.
   virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
   LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
+  // For a control that draws every pixel itself: answers WM_PAINT through
+  // Paint and WM_ERASEBKGND with nothing to erase; false for other messages.
+  bool HandlePainting(UINT message, LRESULT& result);
+  virtual void Paint(HDC /*dc*/) {}
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam,

@@ -30,7 +30,7 @@ class PictureButton : public ControlWindow {
  private:
   void Apply(PictureButtonStates::Reaction reaction);
   void RepaintNow();
-  void Paint(HDC dc);
+  void Paint(HDC dc) override;
 
   HCURSOR cursor_;
   std::function<void()> click_;

@@ -12,16 +12,9 @@ LRESULT PushButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     Apply(*reaction);
     return 0;
   }
+  LRESULT painted = 0;
+  if (HandlePainting(message, painted)) return painted;
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = ::BeginPaint(Hwnd(), &paint);
-      Paint(dc);
-      ::EndPaint(Hwnd(), &paint);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       ::InvalidateRect(Hwnd(), nullptr, FALSE);

@@ -25,7 +25,7 @@ class PushButton : public ControlWindow {
  private:
   void Apply(PictureButtonStates::Reaction reaction);
   Colour FaceColour() const;
-  void Paint(HDC dc);
+  void Paint(HDC dc) override;
   void PaintCaption(HDC dc, RECT area);
 
   const FormControl& control_;

@@ -5,16 +5,9 @@
 namespace board {
 
 LRESULT Surface::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT painted = 0;
+  if (HandlePainting(message, painted)) return painted;
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = ::BeginPaint(Hwnd(), &paint);
-      Paint(dc);
-      ::EndPaint(Hwnd(), &paint);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;  // WM_PAINT covers every pixel
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
       return 0;

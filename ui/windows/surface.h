@@ -23,7 +23,7 @@ class Surface : public ControlWindow {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void Paint(HDC dc);
+  void Paint(HDC dc) override;
   void PaintText(HDC dc, const RECT& area);
 
   const FormControl& control_;
