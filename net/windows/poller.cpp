@@ -11,7 +11,15 @@
 namespace board {
 namespace {
 
-constexpr long kNetworkEvents = FD_ACCEPT | FD_READ | FD_WRITE | FD_CLOSE;
+// FD_WRITE only while writability is watched. Windows records it only after
+// a send that would block, but Wine records it whenever a socket is writable
+// and WSAPoll has looked at it, which would wake an idle server every turn
+// for every connection.
+long NetworkEventsFor(unsigned interest) {
+  long events = FD_ACCEPT | FD_READ | FD_CLOSE;
+  if ((interest & kWatchWritable) != 0) events |= FD_WRITE;
+  return events;
+}
 
 short EventsFor(unsigned interest) {
   short events = 0;
@@ -88,8 +96,8 @@ bool Poller::IsValid() const { return state_->wake.get() != WSA_INVALID_EVENT; }
 
 bool Poller::Watch(NativeSocket socket, unsigned interest, std::uint64_t tag) {
   if (state_->positions.contains(socket) ||
-      ::WSAEventSelect(ToSocket(socket), state_->wake.get(), kNetworkEvents) !=
-          0) {
+      ::WSAEventSelect(ToSocket(socket), state_->wake.get(),
+                       NetworkEventsFor(interest)) != 0) {
     return false;
   }
   state_->positions[socket] = state_->polled.size();
@@ -101,7 +109,16 @@ bool Poller::Watch(NativeSocket socket, unsigned interest, std::uint64_t tag) {
 bool Poller::Change(NativeSocket socket, unsigned interest, std::uint64_t tag) {
   const auto found = state_->positions.find(socket);
   if (found == state_->positions.end()) return false;
-  state_->polled[found->second].events = EventsFor(interest);
+  WSAPOLLFD& polled = state_->polled[found->second];
+  const short events = EventsFor(interest);
+  // Selecting anew records again what has already happened, so nothing
+  // that is waiting goes unsignalled.
+  if (((polled.events ^ events) & POLLWRNORM) != 0 &&
+      ::WSAEventSelect(polled.fd, state_->wake.get(),
+                       NetworkEventsFor(interest)) != 0) {
+    return false;
+  }
+  polled.events = events;
   state_->tags[found->second] = tag;
   return true;
 }

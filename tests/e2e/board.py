@@ -1,10 +1,11 @@
 """Shared harness for the end-to-end tests: runs a temporary copy of the real
 program, talks raw HTTP to it and watches its process from /proc.
 
-Every test gets the program's path as its first argument. The copy lives in a
-fresh temporary directory, so its store file (the run directory followed
-directly by the store name) lands in that temporary area and never beside the
-build tree.
+Every test gets the program's path as its first argument: the Linux program,
+or the Windows one (a .exe), which runs under Wine (wine_program.py). The copy
+lives in a fresh temporary directory, so its store file (the run directory
+followed directly by the store name) lands in that temporary area and never
+beside the build tree.
 """
 
 import json
@@ -167,14 +168,27 @@ def require_free_ports(*ports):
             sys.exit(SKIP)
 
 
+def program_copy(program, tag="board"):
+    """A copy of the program, Linux or Windows, that runs here."""
+    if program.endswith(".exe"):
+        from wine_program import WineProgramCopy
+        return WineProgramCopy(program, tag)
+    return ProgramCopy(program, tag)
+
+
 class ProgramCopy:
     """A copy of the program in its own temporary directory."""
 
-    def __init__(self, program, tag="board"):
+    # The ways a user ends the program, the first the usual one.
+    ENDINGS = (signal.SIGTERM, signal.SIGINT)
+    # Whether the process's descriptors are the program's sockets.
+    SOCKETS_IN_PROCESS = True
+
+    def __init__(self, program, tag="board", name="message-board"):
         self.root = tempfile.mkdtemp(prefix=f"e2e-{tag}-")
         self.run_dir = os.path.join(self.root, "bin")
         os.mkdir(self.run_dir)
-        self.executable = os.path.join(self.run_dir, "message-board")
+        self.executable = os.path.join(self.run_dir, name)
         shutil.copy2(program, self.executable)
         self.store = self.run_dir + STORE_NAME
         self.process = None
@@ -213,17 +227,20 @@ class ProgramCopy:
     def alive(self):
         return self.process is not None and self.process.poll() is None
 
-    def stop(self, timeout=10.0, sig=signal.SIGTERM):
-        """Signals the program to end; returns its exit code, or None when it
-        had to be killed."""
+    def stop(self, timeout=10.0, ending=None):
+        """Asks the program to end in one of the ENDINGS; returns its exit
+        code, or None when it had to be killed."""
         if not self.alive():
             return self.process.returncode if self.process else None
-        self.process.send_signal(sig)
+        self.ask_to_end(ending or self.ENDINGS[0])
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
             self.kill()
             return None
+
+    def ask_to_end(self, ending):
+        self.process.send_signal(ending)
 
     def kill(self):
         if self.alive():
@@ -252,6 +269,22 @@ class ProgramCopy:
     def cleanup(self):
         self.kill()
         shutil.rmtree(self.root, ignore_errors=True)
+
+
+def start_xvfb(width=1280, height=1024):
+    """Xvfb on a free display, which it picks and reports itself. Returns
+    the server's process and the display's name."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+         f"{width}x{height}x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    check(number.isdigit(), "Xvfb reported no display")
+    return server, f":{number}"
 
 
 def limit_descriptors(count):

@@ -164,7 +164,7 @@ def publish_and_read(page, copy, text, results):
 
 def main(program):
     board.require_free_ports(board.PORT)
-    copy = board.ProgramCopy(program, "browser")
+    copy = board.program_copy(program, "browser")
     browser = None
     results = {"round_trips": 0, "favicon_requests_seen": 0}
     try:

@@ -79,7 +79,7 @@ def leftover_files(copy):
 
 def main(program, rounds=200):
     board.require_free_ports(board.PORT)
-    copy = board.ProgramCopy(program, "crash")
+    copy = board.program_copy(program, "crash")
     rng = random.Random(19730)
     totals = {"rounds": 0, "publishes_sent": 0, "publishes_answered": 0,
               "kills_during_a_publish": 0, "ended_with_A": 0,

@@ -24,6 +24,7 @@ LOG_HEADER_CENTRE = (239, 90)
 PORT_BOX = (268, 456)
 START_BUTTON = (176, 488)
 BANNER = (100, 15)
+MINIMIZE_BUTTON = (319, 15)
 LOG_LINES = (10, 224, 300, 40)   # x, y, width, height of the log's first lines
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
@@ -36,21 +37,6 @@ def run(*args, timeout=15):
     check(result.returncode == 0, f"{' '.join(args)}: exit "
           f"{result.returncode} {result.stderr.strip()}")
     return result.stdout
-
-
-def start_xvfb():
-    """Xvfb on a free display, which it picks and reports itself."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-         f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    check(number.isdigit(), "Xvfb reported no display")
-    return server, f":{number}"
 
 
 class Desktop:
@@ -177,7 +163,8 @@ def log_header_shows_the_log(desk):
 
 def start_button_moves_the_server(desk):
     desk.click(PORT_BOX)
-    desk.xdotool("key", "ctrl+a")
+    # Emptied key by key: the Windows edit box has no Ctrl+A.
+    desk.xdotool("key", "End", *["BackSpace"] * 8)
     desk.xdotool("type", "--delay", "50", str(NEW_PORT))
     desk.click(START_BUTTON)
     deadline = time.monotonic() + 5
@@ -209,9 +196,18 @@ def port_box_drag_does_not_move(desk):
           f"{desk.geometry()}")
 
 
+def minimize_keeps_serving(desk):
+    desk.click(MINIMIZE_BUTTON)
+    check(desk.copy.alive(), "最小化 ended the program")
+    board.publish("最小化以后", NEW_PORT)
+    check(board.query(NEW_PORT) == "最小化以后".encode("gbk"),
+          "the minimised program does not serve the new message")
+
+
 def escape_ends_with_zero(desk):
     desk.screenshot("e2e-desktop-final.png")
-    desk.xdotool("mousemove", *map(str, desk.to_screen(PAGE_AREA)))
+    # A click gives the window the focus, which no window manager does here.
+    desk.click(PAGE_AREA)
     desk.xdotool("key", "Escape")
     try:
         code = desk.copy.process.wait(5)
@@ -227,6 +223,7 @@ CASES = [
     start_button_moves_the_server,
     banner_drag_moves_the_window,
     port_box_drag_does_not_move,
+    minimize_keeps_serving,
     escape_ends_with_zero,
 ]
 
@@ -234,9 +231,9 @@ CASES = [
 def main(program, shots):
     board.require_free_ports(board.PORT, NEW_PORT)
     os.makedirs(shots, exist_ok=True)
-    xvfb, display = start_xvfb()
+    xvfb, display = board.start_xvfb(SCREEN_W, SCREEN_H)
     os.environ["DISPLAY"] = display
-    copy = board.ProgramCopy(program, "desktop")
+    copy = board.program_copy(program, "desktop")
     try:
         copy.start(env={"DISPLAY": display, "QT_QPA_PLATFORM": "xcb"})
         desk = Desktop(display, copy, shots)

@@ -4,7 +4,6 @@ Usage: test_http_clients.py PROGRAM
 """
 
 import os
-import signal
 import subprocess
 import sys
 import tempfile
@@ -119,7 +118,7 @@ def store_lies_beside_the_run_directory(copy):
     parent = os.path.dirname(copy.run_dir)
     check("bin" + board.STORE_NAME in os.listdir(parent),
           f"no 'bin{board.STORE_NAME}' in {os.listdir(parent)}")
-    check(os.listdir(copy.run_dir) == ["message-board"],
+    check(os.listdir(copy.run_dir) == [os.path.basename(copy.executable)],
           f"run directory gained files: {os.listdir(copy.run_dir)}")
     check(copy.read_store() == "位置".encode("gbk"), "store bytes are not GBK")
 
@@ -132,15 +131,14 @@ def stored_bytes_are_served_verbatim(copy):
 
 
 def message_survives_a_restart(copy):
+    """Ended each way a user ends it, and started again."""
     board.publish("重启之后还在 ok")
-    check(copy.stop() == 0, "SIGTERM did not end the program with 0")
-    copy.start()
-    check(board.query() == "重启之后还在 ok".encode("gbk"),
-          "message lost across a restart")
-    check(copy.stop(sig=signal.SIGINT) == 0, "SIGINT did not end it with 0")
-    copy.start()
-    check(board.query() == "重启之后还在 ok".encode("gbk"),
-          "message lost across a second restart")
+    for ending in copy.ENDINGS:
+        code = copy.stop(ending=ending)
+        check(code == 0, f"{ending} ended the program with {code}")
+        copy.start()
+        check(board.query() == "重启之后还在 ok".encode("gbk"),
+              f"message lost across a restart after {ending}")
 
 
 def request_table(copy):
@@ -173,14 +171,15 @@ def server_closes_after_each_response(copy):
 
 def second_instance_does_not_listen(copy):
     board.publish("第一个")
-    other = board.ProgramCopy(copy.executable, "second")
+    other = board.program_copy(copy.executable, "second")
     try:
         other.start(wait_port=None)
         time.sleep(1.5)
         check(other.alive(), f"second instance exited with "
               f"{other.process.returncode}: {other.log_tail()}")
-        check(not board.listening_ports(other.process.pid),
-              f"second instance listens on {board.listening_ports(other.process.pid)}")
+        if other.SOCKETS_IN_PROCESS:
+            ports = board.listening_ports(other.process.pid)
+            check(not ports, f"second instance listens on {ports}")
         check(board.query() == "第一个".encode("gbk"),
               "the port is not served by the first instance")
         check(copy.stop() == 0, "first instance did not end with 0")
@@ -210,14 +209,14 @@ CASES = [
 
 def main(program):
     board.require_free_ports(board.PORT)
-    copy = board.ProgramCopy(program, "http")
+    copy = board.program_copy(program, "http")
     try:
         copy.start()
         status = board.run_cases(CASES, copy)
         if copy.alive():
             code = copy.stop()
             if code != 0:
-                print(f"FAIL program ended with {code} on SIGTERM")
+                print(f"FAIL program ended with {code} on {copy.ENDINGS[0]}")
                 status = 1
         board.write_results("http_clients", {
             "cases": len(CASES), "request_table_rows": len(REQUEST_CASES),

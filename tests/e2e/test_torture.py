@@ -5,7 +5,10 @@ answered correctly and quickly, the stored message may change only through
 publishes, and the process must stay small and, while starved of
 descriptors, idle.
 
-Usage: test_torture.py PROGRAM
+Usage: test_torture.py PROGRAM [SCALE]
+
+SCALE (default 1) shortens the hostile phase, for Wine, whose sockets are
+slower; the other phases keep their numbers.
 """
 
 import collections
@@ -72,9 +75,10 @@ class BackgroundProber(threading.Thread):
 
 
 class Torture:
-    def __init__(self, copy, descriptor_limit):
+    def __init__(self, copy, descriptor_limit, scale=1.0):
         self.copy = copy
         self.descriptor_limit = descriptor_limit
+        self.scale = scale
         self.rng = random.Random(936)
         self.expected = SENTINEL
         self.counts = {}
@@ -221,29 +225,33 @@ class Torture:
         """(kind, request, can change the message[, the only new message
         it may leave])"""
         r = self.rng
-        for _ in range(1500):
+
+        def times(count):
+            return range(max(1, round(count * self.scale)))
+
+        for _ in times(1500):
             yield "zero bytes", self.zero_byte_request(), False
-        for _ in range(1500):
+        for _ in times(1500):
             yield "invalid UTF-8 publish", self.invalid_utf8_publish(), True
-        for _ in range(1500):
+        for _ in times(1500):
             yield "broken percent escapes", self.broken_escapes(), True
-        for _ in range(1000):
+        for _ in times(1000):
             yield "broken escapes, no keyword", self.broken_escapes(
                 b"GET /x?q="), False
-        for _ in range(3000):
+        for _ in times(3000):
             yield "binary garbage", self.garbage(r.randint(1, 4096)), False
-        for _ in range(500):
+        for _ in times(500):
             yield "only CR LF CR LF", b"\r\n\r\n" * r.randint(1, 4), False
-        for _ in range(1000):
+        for _ in times(1000):
             yield "not a GET", self.not_get(), False
-        for _ in range(12):
+        for _ in times(12):
             size = (1 << 20) + r.randint(0, 1 << 18)
             yield "1 MiB+ request line", (b"GET /chaxun?" + b"a" * size +
                                           b" HTTP/1.1\r\n\r\n"), False
-        for _ in range(4):
+        for _ in times(4):
             yield "1 MiB+ publish line", (b"GET /fabu=" + b"%41" * 400000 +
                                           b" HTTP/1.1\r\n\r\n"), True, b"A" * 400000
-        for _ in range(4):
+        for _ in times(4):
             yield "100,000 header lines", (
                 b"GET /chaxun HTTP/1.1\r\n" +
                 b"X-Fill: fabu=x shanchu\r\n" * 100000 + b"\r\n"), False
@@ -399,8 +407,9 @@ class Torture:
         time.sleep(0.5)
         cpu = self.cpu_over(2.0)
         self.notes["cpu_share_with_2000_idle_connections"] = round(cpu, 3)
-        self.notes["descriptors_with_2000_idle_connections"] = \
-            board.descriptor_count(self.pid())
+        if self.copy.SOCKETS_IN_PROCESS:
+            self.notes["descriptors_with_2000_idle_connections"] = \
+                board.descriptor_count(self.pid())
         self.probe(f"{total} idle connections held")
         for sock in idle[::100]:
             sock.sendall(b"GET /chaxun HTTP/1.1\r\n\r\n")
@@ -421,9 +430,13 @@ class Torture:
     # -- descriptors exhausted ------------------------------------------------
 
     def phase_descriptor_limit(self, limit=256, clients=400):
+        if not self.copy.SOCKETS_IN_PROCESS:
+            self.notes["descriptor_limit"] = "not run: the program's sockets" \
+                " are not its process's descriptors"
+            return
         self.sample_memory("before the restart")
         code = self.copy.stop()
-        check(code == 0, f"program ended with {code} on SIGTERM")
+        check(code == 0, f"program ended with {code} on {self.copy.ENDINGS[0]}")
         self.copy.start(nofile=limit)
         held = []
         for _ in range(clients):
@@ -461,7 +474,8 @@ class Torture:
             self.sample_memory("before the restart")
             code = self.copy.stop()
             if code != 0:
-                self.problem(f"program ended with {code} on SIGTERM")
+                self.problem(f"program ended with {code} on"
+                             f" {self.copy.ENDINGS[0]}")
         self.copy.start()
         self.probe("restarted")
 
@@ -548,13 +562,13 @@ HOSTILE_KINDS = {"zero bytes", "invalid UTF-8 publish", "broken percent escapes"
                  "1 MiB+ publish line", "100,000 header lines"}
 
 
-def main(program):
+def main(program, scale=1.0):
     board.require_free_ports(board.PORT)
     limit = board.raise_own_descriptor_limit()
-    copy = board.ProgramCopy(program, "torture")
+    copy = board.program_copy(program, "torture")
     try:
         copy.start()
-        torture = Torture(copy, limit)
+        torture = Torture(copy, limit, scale)
         try:
             torture.run()
         except board.CheckFailed as error:
@@ -567,7 +581,7 @@ def main(program):
                             "memory")
         if results["exit_code"] != 0:
             torture.problem(f"program ended with {results['exit_code']} on"
-                            f" SIGTERM at the end", "shutdown")
+                            f" {copy.ENDINGS[0]} at the end", "shutdown")
         results["problems"] = torture.problems
         results["problem_topics"] = torture.topics
         board.write_results("torture", results)
@@ -578,4 +592,4 @@ def main(program):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1], *map(float, sys.argv[2:3])))
