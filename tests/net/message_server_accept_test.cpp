@@ -87,6 +87,23 @@ TEST_F(AcceptPaths, ARequestWaitingAtTheAcceptIsAnsweredAndClosedInOneCall) {
   EXPECT_TRUE(NothingLeftToReport(server_));
 }
 
+// Connected clients that send nothing must not wake the server: every
+// wake-up is a turn of the window's thread for nothing.
+TEST_F(AcceptPaths, IdleClientsLeaveTheServerAsleep) {
+  std::vector<Socket> idle;
+  for (int i = 0; i < 8; ++i) idle.push_back(Connect(port_));
+  ASSERT_TRUE(
+      RunUntil(server_, [&] { return server_.Clients().Count() == 8; }));
+  RunFor(server_, milliseconds(50));
+  int wakes = 0;
+  for (int turn = 0; turn < 20; ++turn) {
+    if (!WaitForReadiness(server_, milliseconds(10))) continue;
+    ++wakes;
+    server_.HandleReadiness();
+  }
+  EXPECT_EQ(wakes, 0);
+}
+
 // When the bytes of a connection come, relative to its acceptance, must not
 // change what the handlers see.
 struct TimingCase {
