@@ -21,6 +21,7 @@ NEW_PORT = 9988
 PAGE_AREA = (300, 276)      # white on the usage page, the log box's black on the log page
 LOG_HEADER = (185, 90)      # left part of the 日志输出 header's face
 LOG_HEADER_CENTRE = (239, 90)
+API_HEADER_CENTRE = (120, 90)
 PORT_BOX = (268, 456)
 START_BUTTON = (176, 488)
 BANNER = (100, 15)
@@ -161,6 +162,20 @@ def log_header_shows_the_log(desk):
     board.eventually(shown)
 
 
+def api_header_shows_the_usage_page_again(desk):
+    desk.click(API_HEADER_CENTRE)
+
+    def shown():
+        shot = desk.screenshot("e2e-desktop-usage-again.png")
+        check(near(desk.pixel(shot, PAGE_AREA), WHITE),
+              f"page area is {desk.pixel(shot, PAGE_AREA)} after clicking "
+              f"Api说明, expected the usage page's white")
+        check(near(desk.pixel(shot, LOG_HEADER), HEADER_OFF),
+              f"log header is {desk.pixel(shot, LOG_HEADER)}, expected its"
+              f" unselected face")
+    board.eventually(shown)
+
+
 def start_button_moves_the_server(desk):
     desk.click(PORT_BOX)
     # Emptied key by key: the Windows edit box has no Ctrl+A.
@@ -220,6 +235,7 @@ CASES = [
     window_is_centred_and_frameless,
     usage_page_shows_first,
     log_header_shows_the_log,
+    api_header_shows_the_usage_page_again,
     start_button_moves_the_server,
     banner_drag_moves_the_window,
     port_box_drag_does_not_move,

@@ -64,11 +64,10 @@ MainWindow::MainWindow() : MainWindow(MessageStore()) {}
 MainWindow::MainWindow(MessageStore store)
     : form_(MainForm()), store_(std::move(store)), colours_(form_, controls_) {}
 
-// The server goes first, closing every connection while the log box it
-// writes to still exists; the controls follow with the window.
+// The server goes first; the controls follow with the window.
 MainWindow::~MainWindow() {
+  StopServing();
   if (Hwnd() != nullptr) ::DestroyWindow(Hwnd());
-  OnDestroyed();
 }
 
 bool MainWindow::Build() {
@@ -271,8 +270,14 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(brush);
       }
       break;
+    case WM_CLOSE:
+      // Before the window is destroyed, which hides it first: that may take
+      // a while (Wine, with no window manager to answer, waits two seconds),
+      // and the port is to be free as soon as the user has closed it.
+      StopServing();
+      break;
     case WM_DESTROY:
-      OnDestroyed();
+      StopServing();
       ::PostQuitMessage(0);
       return 0;
   }
@@ -296,10 +301,10 @@ void MainWindow::KeepFocusAcrossActivation(WPARAM wParam) {
   }
 }
 
-// Destroying the window destroys the server: every connection is closed,
-// then the listener. The request handling goes before the server it is
-// bound to, the log box after it.
-void MainWindow::OnDestroyed() {
+// Every connection is closed, then the listener. The request handling goes
+// before the server it is bound to, the log box after it, while the edit
+// control it writes to still exists.
+void MainWindow::StopServing() {
   requests_.reset();
   server_.reset();
   log_.reset();

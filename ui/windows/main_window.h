@@ -68,7 +68,7 @@ class MainWindow : public ControlWindow, public Window {
   void SetStacking();
   void OnTimer(UINT_PTR timer);
   void KeepFocusAcrossActivation(WPARAM wParam);
-  void OnDestroyed();
+  void StopServing();
 
   const Form& form_;
   MessageStore store_;

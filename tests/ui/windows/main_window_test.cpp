@@ -48,6 +48,27 @@ std::wstring WindowText(HWND hwnd) {
   return text;
 }
 
+// What a hook saw of the window it watches as the window was hidden.
+struct HidingWatch {
+  MainWindow* window = nullptr;
+  bool hidden = false;
+  bool servingWhenHidden = false;
+};
+HidingWatch g_hiding;
+
+LRESULT CALLBACK WatchHiding(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && g_hiding.window != nullptr &&
+      call->hwnd == g_hiding.window->NativeHandle() &&
+      call->message == WM_WINDOWPOSCHANGING &&
+      (reinterpret_cast<const WINDOWPOS*>(call->lParam)->flags &
+       SWP_HIDEWINDOW) != 0) {
+    g_hiding.hidden = true;
+    g_hiding.servingWhenHidden |= g_hiding.window->LiveServer() != nullptr;
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 class WindowsMainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -229,6 +250,20 @@ TEST_F(WindowsMainWindowTest, EscapeInTheLogBoxDestroysTheWindowAndServer) {
   EXPECT_TRUE(PreHandleKey(Of(Id::编辑框8), VK_ESCAPE));
   EXPECT_FALSE(::IsWindow(hwnd));
   EXPECT_EQ(window_.LiveServer(), nullptr);
+}
+
+// Hiding a window may take a while (under Wine with no window manager, two
+// seconds); the port must not stay taken, and clients unanswered, meanwhile.
+TEST_F(WindowsMainWindowTest, ACloseRequestStopsServingBeforeTheWindowHides) {
+  g_hiding = {&window_};
+  HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &WatchHiding, nullptr,
+                                   ::GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  ::SendMessageW(window_.NativeHandle(), WM_CLOSE, 0, 0);
+  ::UnhookWindowsHookEx(hook);
+  EXPECT_TRUE(g_hiding.hidden);
+  EXPECT_FALSE(g_hiding.servingWhenHidden);
+  g_hiding = {};
 }
 
 TEST_F(WindowsMainWindowTest, ARequestLeavesItsLineInTheLog) {
