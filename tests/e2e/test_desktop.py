@@ -178,7 +178,7 @@ def api_header_shows_the_usage_page_again(desk):
 
 def start_button_moves_the_server(desk):
     desk.click(PORT_BOX)
-    # Emptied key by key: the Windows edit box has no Ctrl+A.
+    # Emptied key by key: Wine's edit box takes no Ctrl+A.
     desk.xdotool("key", "End", *["BackSpace"] * 8)
     desk.xdotool("type", "--delay", "50", str(NEW_PORT))
     desk.click(START_BUTTON)

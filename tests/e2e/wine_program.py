@@ -13,8 +13,11 @@ around Wine and the program relies on none of it:
   them behind in the server, still listening, and the server then spins on
   them; Windows closes a killed program's sockets with it. So after a kill
   the server is ended, with all it holds, and the next start begins anew;
-- starting a program costs Wine about half a second, and its sockets are
-  slower than Linux's own, so the long runs are shortened for it.
+- its single-line edit box takes no Ctrl+A;
+- starting a program costs Wine about half a second, so the run that
+  restarts the program hundreds of times is shortened for it;
+- it cannot limit a program's descriptors (see above), so the torture run
+  leaves out its phase of exhausted descriptors.
 """
 
 import atexit
@@ -65,8 +68,10 @@ class Wine:
             self.own_prefix = prefix = tempfile.mkdtemp(prefix="e2e-wine-")
         subprocess.run([PREFIX_SCRIPT, prefix], check=True, timeout=600)
         self.prefix = prefix
+        # Wine's errors, and no more, go to the copy's log, which a test
+        # shows when the program fails to start.
         self.environment = dict(os.environ, WINEPREFIX=prefix,
-                                WINEDEBUG="-all", LC_ALL="C.UTF-8",
+                                WINEDEBUG="fixme-all", LC_ALL="C.UTF-8",
                                 WINEDLLOVERRIDES="mscoree,mshtml=")
         self.environment.pop("WAYLAND_DISPLAY", None)
         self.xvfb = None
@@ -84,16 +89,19 @@ class Wine:
             # Kept running between the program's starts, each of which
             # would otherwise start it anew. Whoever starts it passes on
             # their descriptor limit, which the idle clients need.
-            subprocess.run([WINESERVER, "-p"], env=environment, timeout=30)
+            subprocess.run([WINESERVER, "-p"], env=environment, timeout=30,
+                           stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
             self.server_started = True
         return environment
 
     def end_server(self):
-        """Ends Wine's server and every program it runs; one that hangs is
+        """Ends Wine's server and every program it runs; a server that does
+        not end in time (one spinning on a killed program's sockets) is
         killed."""
         try:
             subprocess.run([WINESERVER, "-k"], env=self.environment,
-                           capture_output=True, timeout=10)
+                           capture_output=True, timeout=30)
         except subprocess.TimeoutExpired:
             pass
         for pid in self.server_processes():
