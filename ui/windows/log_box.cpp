@@ -34,11 +34,31 @@ LogBox::~LogBox() {
   if (timerSet_) ::KillTimer(owner_, timerId_);
 }
 
+// Shown on its page, whether or not the window is (a minimised window
+// still takes the text).
+bool LogBox::IsShown() const {
+  return (::GetWindowLongW(edit_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 void LogBox::AppendText(const Text& text) {
-  pending_ += WideFromText(text.View());
+  const std::wstring wide = WideFromText(text.View());
+  pending_ += wide;
+  pendingLines_ += std::count(wide.begin(), wide.end(), L'\n');
   // Even an empty text moves the caret to the end.
   caretPending_ = true;
-  ScheduleFlush();
+  if (IsShown()) {
+    ScheduleFlush();
+  } else {
+    DropOldestPendingLines();
+  }
+}
+
+// What the box could not keep anyway, gathered while it is hidden.
+void LogBox::DropOldestPendingLines() {
+  if (pendingLines_ <= log_box::kMaxLines + log_box::kTrimBatch) return;
+  pending_.erase(
+      0, OldestLinesEnd(pending_, log_box::kMaxLines, log_box::kTrimBatch));
+  pendingLines_ = log_box::kMaxLines;
 }
 
 // After a quiet spell the text goes in at once (the shortest timer the
@@ -62,8 +82,9 @@ void LogBox::ScheduleFlush() {
 void LogBox::Flush() {
   if (timerSet_) ::KillTimer(owner_, timerId_);
   timerSet_ = false;
-  if (!caretPending_) return;
+  if (!caretPending_ || !IsShown()) return;
   caretPending_ = false;
+  pendingLines_ = 0;
   lastFlush_ = ::GetTickCount64();
   // Drawn once, when everything is in, instead of once per change.
   ::SendMessageW(edit_, WM_SETREDRAW, FALSE, 0);

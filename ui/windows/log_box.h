@@ -13,7 +13,10 @@ namespace board {
 // loop, and under a stream of requests at most once per
 // log_box::kFlushIntervalMs (less often while updates are slow), by a timer
 // of the window owner; the oldest lines go by log_box::kMaxLines and
-// log_box::kTrimBatch.
+// log_box::kTrimBatch. While the box is hidden, what comes is only gathered,
+// its oldest lines going by the same numbers, and goes in when the box is
+// shown: an update costs the edit control more the more text it holds, and
+// nobody reads a hidden log.
 class LogBox {
  public:
   // The owner's window gets WM_TIMER with timerId when gathered text is due,
@@ -27,11 +30,14 @@ class LogBox {
   // The caret ends after it, in view, even when the user had put it
   // elsewhere.
   void AppendText(const Text& text);
-  // Puts the gathered text into the box now.
+  // Puts the gathered text into the box now, if it is shown; the owner
+  // calls it again when the box has been shown.
   void Flush();
 
  private:
+  bool IsShown() const;
   void ScheduleFlush();
+  void DropOldestPendingLines();
   void InsertAtEnd(const std::wstring& text);
   void DropOldestLines();
   void ShowEnd();
@@ -40,6 +46,7 @@ class LogBox {
   HWND owner_;
   UINT_PTR timerId_;
   std::wstring pending_;
+  long long pendingLines_ = 0;  // line ends in pending_
   bool caretPending_ = false;
   bool timerSet_ = false;
   ULONGLONG lastFlush_ = 0;

@@ -239,6 +239,8 @@ void MainWindow::SetCurrentPage(ControlId container, int index) {
         ::ShowWindow(hwnd, show);
     }
   }
+  // What the log gathered while it was hidden.
+  if (log_) log_->Flush();
 }
 
 bool MainWindow::CloseWindow() { return ::CloseWindow(NativeHandle()) != 0; }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "tests/net/loopback.h"
 #include "tests/support/scratch_directory.h"
 #include "ui/form.h"
+#include "ui/log_box_limits.h"
 #include "ui/windows/wide_text.h"
 
 namespace board {
@@ -267,6 +269,7 @@ TEST_F(WindowsMainWindowTest, ACloseRequestStopsServingBeforeTheWindowHides) {
 }
 
 TEST_F(WindowsMainWindowTest, ARequestLeavesItsLineInTheLog) {
+  window_.SetCurrentPage(Id::选择夹1, 1);
   ASSERT_TRUE(window_.LiveServer()->IsListening());
   Socket client = testing::Connect(MessageServer::kDefaultPort);
   ASSERT_TRUE(client.IsValid());
@@ -277,6 +280,32 @@ TEST_F(WindowsMainWindowTest, ARequestLeavesItsLineInTheLog) {
   const Text log = TextFromWide(WindowText(Of(Id::编辑框8)));
   EXPECT_EQ(log.View().substr(0, prefix.View().size()), prefix.View());
   EXPECT_EQ(log.View().substr(log.View().size() - 2), "\r\n");
+}
+
+// Lines that come while the usage page is up are kept for the log page:
+// the newest of them, as many as the box keeps, in their order, with the
+// caret after the last.
+TEST_F(WindowsMainWindowTest, LinesLoggedWhileHiddenShowWithTheLogPage) {
+  constexpr int kLogged = log_box::kMaxLines + log_box::kTrimBatch + 10;
+  for (int line = 1; line <= kLogged; ++line) {
+    window_.AppendText(Id::编辑框8, Text(std::to_string(line) + "\r\n"));
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  PumpUntil(window_, [&] { return std::chrono::steady_clock::now() >= end; });
+  window_.SetCurrentPage(Id::选择夹1, 1);
+  const std::wstring log = WindowText(Of(Id::编辑框8));
+  const long long lines = std::count(log.begin(), log.end(), L'\n');
+  EXPECT_GE(lines, log_box::kMaxLines);
+  EXPECT_LE(lines, log_box::kMaxLines + log_box::kTrimBatch);
+  std::wstring expected;
+  for (long long line = kLogged - lines + 1; line <= kLogged; ++line) {
+    expected += std::to_wstring(line) + L"\r\n";
+  }
+  EXPECT_TRUE(log == expected) << "the log is not the newest lines in order";
+  DWORD caret = 0;
+  ::SendMessageW(Of(Id::编辑框8), EM_GETSEL, 0,
+                 reinterpret_cast<LPARAM>(&caret));
+  EXPECT_EQ(caret, log.size());
 }
 
 }  // namespace
