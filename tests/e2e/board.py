@@ -180,7 +180,7 @@ class ProgramCopy:
     """A copy of the program in its own temporary directory."""
 
     # The ways a user ends the program, the first the usual one.
-    ENDINGS = (signal.SIGTERM, signal.SIGINT)
+    ENDINGS = ("SIGTERM", "SIGINT")
     # Whether the process's descriptors are the program's sockets.
     SOCKETS_IN_PROCESS = True
 
@@ -240,7 +240,7 @@ class ProgramCopy:
             return None
 
     def ask_to_end(self, ending):
-        self.process.send_signal(ending)
+        self.process.send_signal(getattr(signal, ending))
 
     def kill(self):
         if self.alive():

@@ -5,10 +5,7 @@ answered correctly and quickly, the stored message may change only through
 publishes, and the process must stay small and, while starved of
 descriptors, idle.
 
-Usage: test_torture.py PROGRAM [SCALE]
-
-SCALE (default 1) shortens the hostile phase, for Wine, whose sockets are
-slower; the other phases keep their numbers.
+Usage: test_torture.py PROGRAM
 """
 
 import collections
@@ -75,10 +72,9 @@ class BackgroundProber(threading.Thread):
 
 
 class Torture:
-    def __init__(self, copy, descriptor_limit, scale=1.0):
+    def __init__(self, copy, descriptor_limit):
         self.copy = copy
         self.descriptor_limit = descriptor_limit
-        self.scale = scale
         self.rng = random.Random(936)
         self.expected = SENTINEL
         self.counts = {}
@@ -225,33 +221,29 @@ class Torture:
         """(kind, request, can change the message[, the only new message
         it may leave])"""
         r = self.rng
-
-        def times(count):
-            return range(max(1, round(count * self.scale)))
-
-        for _ in times(1500):
+        for _ in range(1500):
             yield "zero bytes", self.zero_byte_request(), False
-        for _ in times(1500):
+        for _ in range(1500):
             yield "invalid UTF-8 publish", self.invalid_utf8_publish(), True
-        for _ in times(1500):
+        for _ in range(1500):
             yield "broken percent escapes", self.broken_escapes(), True
-        for _ in times(1000):
+        for _ in range(1000):
             yield "broken escapes, no keyword", self.broken_escapes(
                 b"GET /x?q="), False
-        for _ in times(3000):
+        for _ in range(3000):
             yield "binary garbage", self.garbage(r.randint(1, 4096)), False
-        for _ in times(500):
+        for _ in range(500):
             yield "only CR LF CR LF", b"\r\n\r\n" * r.randint(1, 4), False
-        for _ in times(1000):
+        for _ in range(1000):
             yield "not a GET", self.not_get(), False
-        for _ in times(12):
+        for _ in range(12):
             size = (1 << 20) + r.randint(0, 1 << 18)
             yield "1 MiB+ request line", (b"GET /chaxun?" + b"a" * size +
                                           b" HTTP/1.1\r\n\r\n"), False
-        for _ in times(4):
+        for _ in range(4):
             yield "1 MiB+ publish line", (b"GET /fabu=" + b"%41" * 400000 +
                                           b" HTTP/1.1\r\n\r\n"), True, b"A" * 400000
-        for _ in times(4):
+        for _ in range(4):
             yield "100,000 header lines", (
                 b"GET /chaxun HTTP/1.1\r\n" +
                 b"X-Fill: fabu=x shanchu\r\n" * 100000 + b"\r\n"), False
@@ -562,13 +554,13 @@ HOSTILE_KINDS = {"zero bytes", "invalid UTF-8 publish", "broken percent escapes"
                  "1 MiB+ publish line", "100,000 header lines"}
 
 
-def main(program, scale=1.0):
+def main(program):
     board.require_free_ports(board.PORT)
     limit = board.raise_own_descriptor_limit()
     copy = board.program_copy(program, "torture")
     try:
         copy.start()
-        torture = Torture(copy, limit, scale)
+        torture = Torture(copy, limit)
         try:
             torture.run()
         except board.CheckFailed as error:
@@ -592,4 +584,4 @@ def main(program, scale=1.0):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], *map(float, sys.argv[2:3])))
+    sys.exit(main(sys.argv[1]))
