@@ -132,48 +132,41 @@ def window_is_centred_and_frameless(desk):
           f"the window does not ask for no decorations: {motif.strip()}")
 
 
-def usage_page_shows_first(desk):
+def page_shown(desk, name, page, header, also=lambda shot: None):
+    """Screenshots until the page area and the log header show the colours
+    asked for, each a (colour, what it is) pair, and also(shot) passes."""
     def shown():
-        shot = desk.screenshot("e2e-desktop-start.png")
-        check(near(desk.pixel(shot, PAGE_AREA), WHITE),
-              f"usage page area is {desk.pixel(shot, PAGE_AREA)}, expected"
-              f" white")
-        check(near(desk.pixel(shot, LOG_HEADER), HEADER_OFF),
-              f"log header is {desk.pixel(shot, LOG_HEADER)}, expected its"
-              f" unselected face")
+        shot = desk.screenshot(name)
+        for point, (colour, what) in ((PAGE_AREA, page), (LOG_HEADER, header)):
+            seen = desk.pixel(shot, point)
+            check(near(seen, colour), f"{name}: {seen} at {point}, expected"
+                  f" {what}")
+        also(shot)
     board.eventually(shown)
+
+
+def usage_page_shows_first(desk):
+    page_shown(desk, "e2e-desktop-start.png", (WHITE, "the usage page's white"),
+               (HEADER_OFF, "the log header's unselected face"))
 
 
 def log_header_shows_the_log(desk):
     board.publish("日志里的一行")
     desk.click(LOG_HEADER_CENTRE)
 
-    def shown():
-        shot = desk.screenshot("e2e-desktop-log.png")
-        check(near(desk.pixel(shot, PAGE_AREA), BLACK),
-              f"page area is {desk.pixel(shot, PAGE_AREA)} after clicking "
-              f"日志输出, expected the log box's black")
-        check(near(desk.pixel(shot, LOG_HEADER), HEADER_ON),
-              f"log header is {desk.pixel(shot, LOG_HEADER)}, expected"
-              f" selected")
+    def green_text(shot):
         green = [p for p in desk.pixels(shot, LOG_LINES)
                  if p[1] > 160 and p[0] < 100 and p[2] < 100]
         check(len(green) > 20, "no green log text on the log page")
-    board.eventually(shown)
+    page_shown(desk, "e2e-desktop-log.png", (BLACK, "the log box's black"),
+               (HEADER_ON, "the log header selected"), green_text)
 
 
 def api_header_shows_the_usage_page_again(desk):
     desk.click(API_HEADER_CENTRE)
-
-    def shown():
-        shot = desk.screenshot("e2e-desktop-usage-again.png")
-        check(near(desk.pixel(shot, PAGE_AREA), WHITE),
-              f"page area is {desk.pixel(shot, PAGE_AREA)} after clicking "
-              f"Api说明, expected the usage page's white")
-        check(near(desk.pixel(shot, LOG_HEADER), HEADER_OFF),
-              f"log header is {desk.pixel(shot, LOG_HEADER)}, expected its"
-              f" unselected face")
-    board.eventually(shown)
+    page_shown(desk, "e2e-desktop-usage-again.png",
+               (WHITE, "the usage page's white"),
+               (HEADER_OFF, "the log header's unselected face"))
 
 
 def start_button_moves_the_server(desk):
