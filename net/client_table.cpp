@@ -21,15 +21,12 @@ void ClientTable::Add(int slot, Text address) {
   entries_.push_back(ClientEntry{slot, std::move(address)});
 }
 
-bool ClientTable::RemoveSlot(int slot, Text* removedAddress) {
+bool ClientTable::RemoveSlot(int slot) {
   const Node* node = NodeOf(slot);
   if (node == nullptr) return false;
   const std::size_t position = node->position;
   Unlink(slot, node->hash);
   bySlot_[static_cast<std::size_t>(slot)] = Node{};
-  if (removedAddress != nullptr) {
-    *removedAddress = std::move(entries_[position].address);
-  }
   // The last entry fills the gap, so removal moves one entry, not all after it.
   if (position + 1 != entries_.size()) {
     entries_[position] = std::move(entries_.back());
@@ -38,11 +35,6 @@ bool ClientTable::RemoveSlot(int slot, Text* removedAddress) {
   }
   entries_.pop_back();
   return true;
-}
-
-const ClientEntry* ClientTable::FindBySlot(int slot) const {
-  const Node* node = NodeOf(slot);
-  return node == nullptr ? nullptr : &entries_[node->position];
 }
 
 const ClientEntry* ClientTable::FindByAddress(const Text& address) const {

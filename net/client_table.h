@@ -25,8 +25,7 @@ class ClientTable {
   // one is not added.
   void Add(int slot, Text address);
   // Removes the entry with this slot; returns false when none.
-  bool RemoveSlot(int slot, Text* removedAddress = nullptr);
-  const ClientEntry* FindBySlot(int slot) const;
+  bool RemoveSlot(int slot);
   const ClientEntry* FindByAddress(const Text& address) const;
   int Count() const { return static_cast<int>(entries_.size()); }
   const std::vector<ClientEntry>& Entries() const { return entries_; }

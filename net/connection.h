@@ -13,11 +13,17 @@ namespace board {
 struct Connection {
   explicit Connection(OutputBudget& budget) : output(budget) {}
 
-  enum class Stage {
+  // A connection's life: it starts kOpen and ends kClosed, and each change
+  // has its own function in the server.
+  enum class State {
     kOpen,      // arrivals are handed on
     kClosing,   // asked to close once its output is sent; arrivals dropped
     kShut,      // our sending side is shut; waiting for the peer to close
-    kDraining,  // the peer has closed; only the kept output is still sent
+    kDraining,  // the peer has closed and the connection left the table;
+                // only the kept output is still sent
+    kBroken,    // a send failed, or its output overflowed or was shed: to be
+                // closed as a reset once no handler runs
+    kClosed,    // its socket is closed; its memory goes at the end of the turn
   };
 
   Socket socket;
@@ -25,14 +31,12 @@ struct Connection {
   std::uint32_t serial = 0;  // tells this connection from a later one in the
                              // same slot
   Text address;
-  Stage stage = Stage::kOpen;
+  State state = State::kOpen;
   OutputQueue output;
   // When the kernel last took bytes of the output, or when the output began
   // to be kept: the connection that went longest without is shed first.
   std::int64_t outputMovedAt = 0;
   RequestLineJoiner joiner;
-  // A send failed or the output overflowed: to be closed as a reset.
-  bool broken = false;
   // The kernel holds back the last bytes sent by a handler, to go out with
   // the FIN when the handler closes the connection, or else once it returns.
   bool holdingBytes = false;
@@ -47,9 +51,11 @@ struct Connection {
   std::int64_t lineDeadline = 0;
   bool lineTimerQueued = false;
 
-  bool InTable() const { return stage != Stage::kDraining; }
+  bool InTable() const {
+    return state != State::kDraining && state != State::kClosed;
+  }
   bool AcceptsOutput() const {
-    return !broken && (stage == Stage::kOpen || stage == Stage::kClosing);
+    return state == State::kOpen || state == State::kClosing;
   }
 };
 

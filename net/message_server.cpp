@@ -16,7 +16,6 @@ class MessageServer::Impl final : public ServerEvents {
       core_.StartListening(static_cast<std::uint16_t>(port_));
     }
   }
-  ~Impl() { *alive_ = false; }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
@@ -40,32 +39,42 @@ class MessageServer::Impl final : public ServerEvents {
     handlers_[event] = std::move(handler);
   }
 
-  bool DataArrived(ByteSeq data, const Text& client) override {
-    return Raise(DataArrival, client, std::move(data));
+  void DataArrived(ByteSeq data, const Text& client) override {
+    Raise(DataArrival, client, std::move(data));
   }
-  bool ClientEntered(const Text& client) override {
-    return Raise(ClientEnter, client, ByteSeq());
+  void ClientEntered(const Text& client) override {
+    Raise(ClientEnter, client, ByteSeq());
   }
-  bool ClientLeft(const Text& client) override {
-    return Raise(ClientLeave, client, ByteSeq());
+  void ClientLeft(const Text& client) override {
+    Raise(ClientLeave, client, ByteSeq());
+  }
+
+  // For a MessageServer destroyed by a handler: the rest of the server
+  // lives, raising nothing, until the turn ends.
+  static void EndAfterTurn(std::unique_ptr<Impl> impl) {
+    Impl& self = *impl;
+    self.core_.EndAfterTurn();
+    self.self_ = std::move(impl);
+  }
+  // What is left of a server that a handler destroyed, once its turn is
+  // over; null while the server is alive or the turn goes on.
+  std::unique_ptr<Impl> TakeEnded() {
+    if (core_.InTurn()) return nullptr;
+    return std::move(self_);
   }
 
  private:
   static constexpr int kEventCount = 3;
 
-  bool Raise(int event, const Text& client, ByteSeq data) {
-    if (!handlers_[event]) return true;
-    // The handler may destroy the server, itself included, so it runs from
-    // a copy and the server is only touched again once it is known to live.
-    const std::shared_ptr<bool> alive = alive_;
+  void Raise(int event, const Text& client, ByteSeq data) {
+    if (!handlers_[event]) return;
+    // The handler may bind another in its place, so it runs from a copy.
     const std::function<void()> handler = handlers_[event];
     currentClient_ = client;
     currentData_ = std::move(data);
     handler();
-    if (!*alive) return false;
     currentData_ = ByteSeq();
     currentClient_ = Text();
-    return true;
   }
 
   // Before the core, which closes its sockets before the library ends.
@@ -75,13 +84,16 @@ class MessageServer::Impl final : public ServerEvents {
   std::array<std::function<void()>, kEventCount> handlers_;
   ByteSeq currentData_;
   Text currentClient_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Set only once a handler has destroyed the MessageServer.
+  std::unique_ptr<Impl> self_;
 };
 
 MessageServer::MessageServer(std::size_t outputBudget)
     : impl_(std::make_unique<Impl>(outputBudget)) {}
 
-MessageServer::~MessageServer() = default;
+MessageServer::~MessageServer() {
+  if (impl_->Core().InTurn()) Impl::EndAfterTurn(std::move(impl_));
+}
 
 void MessageServer::SetPort(int port) { impl_->SetPort(port); }
 
@@ -130,8 +142,11 @@ std::span<const Waitable> MessageServer::Waitables() const {
 }
 
 void MessageServer::HandleReadiness() {
-  // Nothing may follow: a handler may have destroyed this server.
-  impl_->Core().HandleReadiness();
+  // A handler may destroy this MessageServer during the turn; what is left
+  // of it then goes once the turn is over, and nothing else is touched.
+  Impl* impl = impl_.get();
+  impl->Core().HandleReadiness();
+  const std::unique_ptr<Impl> ended = impl->TakeEnded();
 }
 
 }  // namespace board

@@ -10,6 +10,15 @@
 namespace board {
 namespace {
 
+// The entry that Entries() lists for slot, or null.
+const ClientEntry* EntryOf(const ClientTable& table, int slot) {
+  const std::vector<ClientEntry>& entries = table.Entries();
+  const auto found =
+      std::find_if(entries.begin(), entries.end(),
+                   [slot](const ClientEntry& e) { return e.slot == slot; });
+  return found == entries.end() ? nullptr : &*found;
+}
+
 TEST(ClientTable, FindsBySlotAndAddressAfterRemovalsInAnyOrder) {
   ClientTable table;
   for (int slot = 10; slot < 20; ++slot) {
@@ -18,22 +27,20 @@ TEST(ClientTable, FindsBySlotAndAddressAfterRemovalsInAnyOrder) {
   // Removing from the middle moves another entry into the gap; its indexes
   // must follow it.
   for (int slot : {12, 19, 10, 15}) {
-    Text removed;
-    ASSERT_TRUE(table.RemoveSlot(slot, &removed));
-    EXPECT_EQ(removed, Text(("10.0.0.1:" + std::to_string(slot)).c_str()));
+    ASSERT_TRUE(table.RemoveSlot(slot));
     EXPECT_FALSE(table.RemoveSlot(slot));
   }
   EXPECT_EQ(table.Count(), 6);
   for (int slot : {11, 13, 14, 16, 17, 18}) {
     const Text address(("10.0.0.1:" + std::to_string(slot)).c_str());
-    const ClientEntry* bySlot = table.FindBySlot(slot);
+    const ClientEntry* bySlot = EntryOf(table, slot);
     ASSERT_NE(bySlot, nullptr) << slot;
     EXPECT_EQ(bySlot->address, address);
     const ClientEntry* byAddress = table.FindByAddress(address);
     ASSERT_NE(byAddress, nullptr) << slot;
     EXPECT_EQ(byAddress->slot, slot);
   }
-  EXPECT_EQ(table.FindBySlot(12), nullptr);
+  EXPECT_EQ(EntryOf(table, 12), nullptr);
   EXPECT_EQ(table.FindByAddress(Text("10.0.0.1:12")), nullptr);
   EXPECT_EQ(table.FindByAddress(Text("10.0.0.1:1")), nullptr);
 }
@@ -49,7 +56,7 @@ TEST(ClientTable, ATwiceHeldAddressFindsTheEarlierAccepted) {
   table.Clear();
   EXPECT_EQ(table.Count(), 0);
   EXPECT_EQ(table.FindByAddress(Text("10.0.0.5:50000")), nullptr);
-  EXPECT_EQ(table.FindBySlot(3), nullptr);
+  EXPECT_EQ(EntryOf(table, 3), nullptr);
 }
 
 // A table that grows past many sizes, with addresses that stand many times
@@ -101,7 +108,7 @@ TEST(ClientTable, AgreesWithAPlainListThroughGrowthAndRemovals) {
     }
   }
   for (const Held& held : model) {
-    const ClientEntry* entry = table.FindBySlot(held.slot);
+    const ClientEntry* entry = EntryOf(table, held.slot);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->address, held.address);
   }

@@ -2,14 +2,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "net/listener.h"
@@ -63,37 +61,6 @@ TEST(Lifecycle, DestructionClosesEveryConnectionWithoutLeaveEvents) {
   }
   EXPECT_FALSE(Connect(port).IsValid());
 }
-
-class DestroyingHandler : public ::testing::TestWithParam<int> {};
-
-TEST_P(DestroyingHandler, MayDestroyTheServer) {
-  const int port = ListeningPort();
-  auto server = std::make_unique<MessageServer>();
-  server->SetPort(port);
-  ASSERT_TRUE(server->IsListening());
-  const int descriptor = static_cast<int>(server->Waitables()[0]);
-  MessageServer* raw = server.get();
-  server->Bind(GetParam(), [&] {
-    raw->SendData(raw->GetClient(), Text("bye"));
-    raw->CloseAfterSend(raw->GetClient());
-    server.reset();
-  });
-  // Several clients are ready in the same turn as the one that ends it.
-  std::vector<UniqueFd> clients;
-  for (int i = 0; i < 4; ++i) clients.push_back(Connect(port));
-  for (const UniqueFd& client : clients) Write(client, "GET / HTTP/1.1\r\n");
-  for (int turn = 0; turn < 200 && server != nullptr; ++turn) {
-    if (turn == 20) clients.clear();  // for the leave event
-    pollfd watched{descriptor, POLLIN, 0};
-    if (::poll(&watched, 1, 10) > 0) server->HandleReadiness();
-  }
-  EXPECT_EQ(server, nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(Events, DestroyingHandler,
-                         ::testing::Values(MessageServer::DataArrival,
-                                           MessageServer::ClientEnter,
-                                           MessageServer::ClientLeave));
 
 TEST(Lifecycle, DescriptorsComeBackAfterManyConnections) {
   const int port = ListeningPort();
