@@ -1,34 +1,9 @@
 #pragma once
 
-// The owned socket of each platform: a descriptor on Linux, a Winsock SOCKET
-// on Windows. Both are plain integers here, so no system header comes in.
-
-#if defined(_WIN32)
-#include <cstdint>
-
-#include "text/unique_handle.h"
-
-namespace board {
-
-struct SocketTraits {
-  using Native = std::uintptr_t;  // SOCKET
-  static constexpr Native Invalid() { return ~Native{0}; }
-  static bool Close(Native socket);
-};
-using Socket = UniqueHandle<SocketTraits>;
-using NativeSocket = SocketTraits::Native;
-
-}  // namespace board
-#else
-#include "text/posix/unique_fd.h"
-
-namespace board {
-
-using Socket = UniqueFd;
-using NativeSocket = int;
-
-}  // namespace board
-#endif
+// The owned socket of each platform (Socket) and its plain value
+// (NativeSocket): the header that net/CMakeLists.txt names for the platform,
+// net/linux/socket_traits.h or net/windows/socket_traits.h.
+#include BOARD_SOCKET_TRAITS
 
 #include <cstdint>
 

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -43,16 +42,18 @@ class Responder : public LoopbackTest {
 TEST_F(Responder, ALargeResponseToASlowReaderArrivesWhole) {
   const ByteSeq body = Pattern(16 * 1024 * 1024);
   Answer(body, false);
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   std::atomic<bool> done = false;
+  std::atomic<bool> stop = false;
   std::string received;
+  // It reads without waiting, so that it ends when told to even if the
+  // server stops sending.
   std::thread reader([&] {
     std::vector<char> chunk(64 * 1024);
-    while (received.size() < body.Size()) {
-      const ssize_t got = ::recv(client.Get(), chunk.data(), chunk.size(), 0);
-      if (got <= 0) break;
-      received.append(chunk.data(), static_cast<std::size_t>(got));
-      if (received.size() < 2 * 1024 * 1024) {
+    while (received.size() < body.Size() && !stop) {
+      const std::size_t got = ReceiveSome(client, chunk, false);
+      received.append(chunk.data(), got);
+      if (got == 0 || received.size() < 2 * 1024 * 1024) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     }
@@ -61,14 +62,14 @@ TEST_F(Responder, ALargeResponseToASlowReaderArrivesWhole) {
   Write(client, "GET /chaxun HTTP/1.1\r\n\r\n");
   EXPECT_TRUE(RunUntil(
       server_, [&] { return done.load(); }, milliseconds(20000)));
-  ::shutdown(client.Get(), SHUT_RDWR);
+  stop = true;
   reader.join();
   ASSERT_EQ(sent_, std::vector<bool>{true});
   EXPECT_TRUE(received == body.View()) << received.size() << " bytes";
 }
 
 TEST_F(Responder, OutputBeyondTheCapClosesTheConnection) {
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   ASSERT_TRUE(log_.WaitFor(MessageServer::ClientEnter, 1));
   const Text address = AddressOf(client);
   const ByteSeq chunk = Pattern(8 * 1024 * 1024);
@@ -84,7 +85,7 @@ TEST_F(Responder, OutputBeyondTheCapClosesTheConnection) {
 }
 
 TEST_F(Responder, AWaitForASocketThatTakesNothingFails) {
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   ASSERT_TRUE(log_.WaitFor(MessageServer::ClientEnter, 1));
   const Text address = AddressOf(client);
   // Fill the kernel's buffers; the rest is kept.
@@ -107,7 +108,7 @@ class NothingUnreadAtClose
 TEST_P(NothingUnreadAtClose, EndsAndLeavesWithoutWaitingForThePeer) {
   const ByteSeq body = Pattern(GetParam().responseSize);
   Answer(body, true);
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   const Text address = AddressOf(client);
   Write(client, "GET /chaxun HTTP/1.1\r\n\r\n");
   const Received received = ReadToEnd(server_, client, milliseconds(10000));
@@ -139,7 +140,7 @@ class UnreadInputAtClose : public Responder,
 
 TEST_P(UnreadInputAtClose, ShutsItsSideAndWaitsForThePeer) {
   const bool peerCloses = GetParam();
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   const Text address = AddressOf(client);
   server_.Bind(MessageServer::DataArrival, [&] {
     Write(client, "GET /next HTTP/1.1\r\n\r\n");
@@ -175,16 +176,18 @@ INSTANTIATE_TEST_SUITE_P(Peers, UnreadInputAtClose, ::testing::Bool(),
 // follows; without a close they must still go out as soon as it returns.
 TEST_F(Responder, AnAnswerWithoutACloseArrivesAtOnce) {
   Answer(ByteSeq(Text("no close follows").View()), false);
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   Write(client, "GET / HTTP/1.1\r\n\r\n");
   ASSERT_TRUE(RunUntil(server_, [this] { return !sent_.empty(); }));
   // The server is not run again: what it sent is on its way already. Bytes
   // held back and never pushed would only leave after the kernel's own
   // 200 ms, so a shorter wait tells the two apart.
-  pollfd readable{client.Get(), POLLIN, 0};
-  ASSERT_EQ(::poll(&readable, 1, 50), 1);
   Received received;
-  ReadAvailable(client, received);
+  const auto end = std::chrono::steady_clock::now() + milliseconds(50);
+  while (received.bytes.empty() && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(milliseconds(1));
+    ReadAvailable(client, received);
+  }
   EXPECT_EQ(received.bytes, "no close follows");
   EXPECT_FALSE(received.ended);
 }
@@ -194,7 +197,7 @@ TEST_F(Responder, CloseAfterSendBeforeTheSendStillSendsIt) {
     server_.CloseAfterSend(server_.GetClient());
     server_.SendData(server_.GetClient(), Text("late but sent"));
   });
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   Write(client, "GET / HTTP/1.1\r\n\r\n");
   const Received received = ReadToEnd(server_, client);
   EXPECT_EQ(received.bytes, "late but sent");
@@ -219,9 +222,9 @@ TEST_P(HalfClosedPeer, GetsTheWholeResponseAndLeavesOnce) {
   const ByteSeq body = Pattern(c.responseSize);
   Answer(body, c.closeAfterSend);
   server_.Bind(MessageServer::ClientLeave, [&] { ++leaves_; });
-  UniqueFd client = Connect(port_);
+  Socket client = Connect(port_);
   Write(client, "GET /chaxun HTTP/1.1\r\n\r\n");
-  ::shutdown(client.Get(), SHUT_WR);
+  EndSending(client);
   const Received received = ReadToEnd(server_, client, milliseconds(10000));
   EXPECT_TRUE(received.ended);
   EXPECT_TRUE(received.bytes == body.View()) << received.bytes.size();
