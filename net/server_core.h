@@ -11,6 +11,7 @@
 #include "net/connection.h"
 #include "net/deadline_queue.h"
 #include "net/deadline_timer.h"
+#include "net/listen_failure.h"
 #include "net/listener.h"
 #include "net/output_budget.h"
 #include "net/poller.h"
@@ -63,7 +64,8 @@ class ServerCore {
   ServerCore& operator=(const ServerCore&) = delete;
 
   // Closes the listener, if any, and listens on port; connections stay.
-  bool StartListening(std::uint16_t port);
+  // Returns why it does not listen now, kNone when it does.
+  ListenFailure StartListening(std::uint16_t port);
   bool IsListening() const { return listener_.IsListening(); }
 
   // What the event loop waits on; once any is signalled, it calls
