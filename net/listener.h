@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "net/listen_failure.h"
 #include "net/socket_handle.h"
 #include "text/text.h"
 
@@ -19,11 +20,13 @@ enum class AcceptStatus {
 struct AcceptResult {
   AcceptStatus status = AcceptStatus::kFailed;
   Socket socket;
-  Text address;  // "a.b.c.d:port"
+  Text address;  // "a.b.c.d:port" or "[ipv6]:port" (peer_address.h)
 };
 
-// A non-blocking TCP listener on every local IPv4 address, and what it takes
-// to keep accepting when the process runs short of descriptors.
+// A non-blocking TCP listener on every local address, and what it takes to
+// keep accepting when the process runs short of descriptors. Where the system
+// has IPv6 it is one dual-stack socket on [::], which IPv4 clients reach as
+// well; elsewhere it is an IPv4 socket on 0.0.0.0.
 class Listener {
  public:
   // Where descriptors are numbered (Linux): those below the limit that
@@ -34,13 +37,15 @@ class Listener {
   // Listening nowhere.
   Listener();
   // Listening on port, or nowhere when the port cannot be had (taken by
-  // another socket, not allowed).
+  // another socket, not allowed); Failure() then says why.
   explicit Listener(std::uint16_t port);
   ~Listener();
   Listener(Listener&& other) noexcept;
   Listener& operator=(Listener&& other) noexcept;
 
   bool IsListening() const { return socket_.IsValid(); }
+  // Why it does not listen; kNone when it does, or was never asked to.
+  ListenFailure Failure() const { return failure_; }
   NativeSocket Native() const { return socket_.Get(); }
 
   // Accepts one waiting connection as a non-blocking socket. When the
@@ -55,6 +60,7 @@ class Listener {
   struct Reserve;
 
   Socket socket_;
+  ListenFailure failure_ = ListenFailure::kNone;
   // What the platform keeps aside for a full descriptor table; none where
   // there is no such table.
   std::unique_ptr<Reserve> reserve_;

@@ -13,7 +13,7 @@ class MessageServer::Impl final : public ServerEvents {
  public:
   explicit Impl(std::size_t outputBudget) : core_(*this, outputBudget) {
     if (sockets_.IsReady()) {
-      core_.StartListening(static_cast<std::uint16_t>(port_));
+      notListening_ = core_.StartListening(static_cast<std::uint16_t>(port_));
     }
   }
   Impl(const Impl&) = delete;
@@ -25,9 +25,11 @@ class MessageServer::Impl final : public ServerEvents {
     port_ = port;
     if (!sockets_.IsReady()) return;
     // Only the low 16 bits name a TCP port.
-    core_.StartListening(static_cast<std::uint16_t>(port & 0xFFFF));
+    notListening_ =
+        core_.StartListening(static_cast<std::uint16_t>(port & 0xFFFF));
   }
   int GetPort() const { return port_; }
+  ListenFailure WhyNotListening() const { return notListening_; }
 
   ServerCore& Core() { return core_; }
   const ServerCore& Core() const { return core_; }
@@ -81,6 +83,8 @@ class MessageServer::Impl final : public ServerEvents {
   SocketLibrary sockets_;
   ServerCore core_;
   int port_ = kDefaultPort;
+  // Without the system's sockets nothing is ever tried.
+  ListenFailure notListening_ = ListenFailure::kNoSockets;
   std::array<std::function<void()>, kEventCount> handlers_;
   ByteSeq currentData_;
   Text currentClient_;
@@ -100,6 +104,10 @@ void MessageServer::SetPort(int port) { impl_->SetPort(port); }
 int MessageServer::GetPort() const { return impl_->GetPort(); }
 
 bool MessageServer::IsListening() const { return impl_->Core().IsListening(); }
+
+ListenFailure MessageServer::WhyNotListening() const {
+  return impl_->WhyNotListening();
+}
 
 ByteSeq MessageServer::GetData() const { return impl_->CurrentData(); }
 

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "net/client_table.h"
+#include "net/listen_failure.h"
 #include "net/output_budget.h"
 #include "net/socket_handle.h"
 #include "text/byte_pieces.h"
@@ -15,7 +16,8 @@
 
 namespace board {
 
-// The TCP server: listens on one port on every local IPv4 address, accepts
+// The TCP server: listens on one port on every local address, IPv4 and (where
+// the system has it) IPv6, accepts
 // any number of clients and raises its events synchronously on the thread
 // that calls HandleReadiness. It knows nothing of what the bytes mean.
 class MessageServer {
@@ -24,8 +26,8 @@ class MessageServer {
   static constexpr int kDefaultPort = 19730;
 
   // Starts listening on kDefaultPort; a port that cannot be used leaves the
-  // server silently not listening. outputBudget bounds what all clients
-  // together may keep unsent (see OutputBudget).
+  // server not listening, and WhyNotListening says why. outputBudget bounds
+  // what all clients together may keep unsent (see OutputBudget).
   explicit MessageServer(
       std::size_t outputBudget = OutputBudget::kDefaultLimit);
   // Closes every client connection (raising no event), then the listener.
@@ -36,6 +38,9 @@ class MessageServer {
   void SetPort(int port);
   int GetPort() const;
   bool IsListening() const;
+  // Why the server does not listen, as found when it last tried (at creation
+  // or on a SetPort that changed the port); kNone while it listens.
+  ListenFailure WhyNotListening() const;
 
   // The bytes and client of the event in progress; empty outside one.
   ByteSeq GetData() const;

@@ -44,17 +44,20 @@ ServerCore::~ServerCore() {
   listener_ = Listener();
 }
 
-bool ServerCore::StartListening(std::uint16_t port) {
+ListenFailure ServerCore::StartListening(std::uint16_t port) {
   if (listener_.IsListening() && !acceptPaused_) {
     arrivals_.Forget(listener_.Native());
   }
   listener_ = Listener();
   acceptPaused_ = false;
+  ListenFailure failure = ListenFailure::kNoSockets;
   if (arrivals_.IsValid()) {
     listener_ = Listener(port);
+    failure = listener_.Failure();
     if (listener_.IsListening() &&
         !arrivals_.Watch(listener_.Native(), kWatchReadable, kListenerTag)) {
       listener_ = Listener();
+      failure = ListenFailure::kOther;
     }
   }
   if (IsListening()) {
@@ -63,7 +66,7 @@ bool ServerCore::StartListening(std::uint16_t port) {
     ForgetAllClients();
   }
   if (!inTurn_) UpdateTimer();
-  return IsListening();
+  return failure;
 }
 
 void ServerCore::HandleReadiness() {

@@ -12,6 +12,7 @@
 #include "net/connection_slots.h"
 #include "net/deadline_queue.h"
 #include "net/deadline_timer.h"
+#include "net/listen_failure.h"
 #include "net/listener.h"
 #include "net/output_budget.h"
 #include "net/poller.h"
@@ -67,8 +68,8 @@ class ServerCore {
   ServerCore& operator=(const ServerCore&) = delete;
 
   // Closes the listener, if any, and listens on port; connections stay.
-  // Returns whether it listens.
-  bool StartListening(std::uint16_t port);
+  // Returns why it does not listen now, kNone when it does.
+  ListenFailure StartListening(std::uint16_t port);
   bool IsListening() const { return listener_.IsListening(); }
 
   // What the event loop waits on; once any is signalled, it calls

@@ -2,6 +2,7 @@
 
 #include "net/message_server.h"
 #include "text/text_operations.h"
+#include "ui/listen_report.h"
 #include "ui/pictures/pictures.h"
 #include "ui/window.h"
 
@@ -18,7 +19,11 @@ void OnStartServerClicked(Window& window) {
   Text text = window.ReadText(ControlId::编辑框9);
   const int port = TextToInt(text);
   text = Text();
-  window.Server().SetPort(port);
+  MessageServer& server = window.Server();
+  const int before = server.GetPort();
+  server.SetPort(port);
+  // SetPort tries to listen only when the port changes.
+  if (server.GetPort() != before) ReportListenFailure(window);
 }
 
 // Both headers first, then the page, so the selected look always stands on

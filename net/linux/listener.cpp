@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <span>
 #include <utility>
 
 #include "net/peer_address.h"
@@ -42,30 +43,100 @@ void SetOption(int socket, int level, int name, int value) {
   ::setsockopt(socket, level, name, &value, sizeof value);
 }
 
-UniqueFd OpenListeningSocket(std::uint16_t port) {
+struct OpenedListener {
+  UniqueFd socket;
+  ListenFailure failure = ListenFailure::kNone;
+};
+
+ListenFailure FailureOf(int error) {
+  switch (error) {
+    case EADDRINUSE:
+      return ListenFailure::kPortInUse;
+    case EACCES:
+    case EPERM:
+      return ListenFailure::kNotAllowed;
+    case EAFNOSUPPORT:
+    case EMFILE:
+    case ENFILE:
+    case ENOBUFS:
+    case ENOMEM:
+      return ListenFailure::kNoSockets;
+    default:
+      return ListenFailure::kOther;
+  }
+}
+
+// Errors of an IPv6 socket that only say the system has no IPv6 to give.
+bool SaysNoIpv6(int error) {
+  return error == EAFNOSUPPORT || error == EADDRNOTAVAIL ||
+         error == EPROTONOSUPPORT;
+}
+
+UniqueFd NewListeningSocket(int family) {
   UniqueFd listener(
-      ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+      ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!listener.IsValid()) return {};
   // On Linux this gives the plain bind of other systems: a restart binds at
-  // once over connections still in TIME_WAIT, while a port that another
-  // socket listens on is still refused.
+  // once over connections still in TIME_WAIT, and a move back to a port whose
+  // old connections are still open binds too, while a port that another
+  // socket listens on (in either family) is still refused.
   SetOption(listener.Get(), SOL_SOCKET, SO_REUSEADDR, 1);
   // Responses are written whole, so nothing is gained by holding back a
   // short tail until the previous segment is acknowledged. Accepted sockets
   // inherit the options from the listener, which saves calls per connection.
   SetOption(listener.Get(), IPPROTO_TCP, TCP_NODELAY, 1);
   SetOption(listener.Get(), IPPROTO_TCP, TCP_NOTSENT_LOWAT, kUnsentInKernel);
+  return listener;
+}
+
+// 0 when the socket listens on address, else the errno of the step that
+// failed.
+template <class Address>
+int BindAndListen(int socket, const Address& address) {
+  if (::bind(socket, reinterpret_cast<const sockaddr*>(&address),
+             sizeof address) != 0) {
+    return errno;
+  }
+  // The kernel lowers the backlog to its largest allowed value.
+  return ::listen(socket, INT_MAX) == 0 ? 0 : errno;
+}
+
+OpenedListener Listening(UniqueFd socket, int error) {
+  if (error != 0) return {UniqueFd(), FailureOf(error)};
+  return {std::move(socket), ListenFailure::kNone};
+}
+
+// One socket on [::] for both families: IPV6_V6ONLY off lets IPv4 clients in
+// as ::ffff:a.b.c.d (the system's default, which an administrator may have
+// changed, so it is set). Invalid where the system has no IPv6.
+UniqueFd DualStackSocket() {
+  UniqueFd listener = NewListeningSocket(AF_INET6);
+  if (!listener.IsValid()) return {};
+  const int off = 0;
+  if (::setsockopt(listener.Get(), IPPROTO_IPV6, IPV6_V6ONLY, &off,
+                   sizeof off) != 0) {
+    return {};
+  }
+  return listener;
+}
+
+OpenedListener OpenListeningSocket(std::uint16_t port) {
+  if (UniqueFd both = DualStackSocket(); both.IsValid()) {
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_any;
+    address.sin6_port = htons(port);
+    const int error = BindAndListen(both.Get(), address);
+    if (!SaysNoIpv6(error)) return Listening(std::move(both), error);
+  }
+  UniqueFd ipv4 = NewListeningSocket(AF_INET);
+  if (!ipv4.IsValid()) return {UniqueFd(), FailureOf(errno)};
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_ANY);
   address.sin_port = htons(port);
-  if (::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address),
-             sizeof address) != 0) {
-    return {};
-  }
-  // The kernel lowers the backlog to its largest allowed value.
-  if (::listen(listener.Get(), INT_MAX) != 0) return {};
-  return listener;
+  const int error = BindAndListen(ipv4.Get(), address);
+  return Listening(std::move(ipv4), error);
 }
 
 AcceptStatus ClassifyAcceptError(int error) {
@@ -88,9 +159,25 @@ AcceptStatus ClassifyAcceptError(int error) {
   }
 }
 
+// The name of the peer the kernel reported; empty for a family that no
+// listener of ours accepts.
+Text PeerName(const sockaddr_storage& peer, socklen_t length) {
+  if (peer.ss_family == AF_INET6 && length >= sizeof(sockaddr_in6)) {
+    const auto& ipv6 = reinterpret_cast<const sockaddr_in6&>(peer);
+    return PeerAddressText(
+        std::span<const std::uint8_t, 16>(ipv6.sin6_addr.s6_addr),
+        ntohs(ipv6.sin6_port), ipv6.sin6_scope_id);
+  }
+  if (peer.ss_family == AF_INET && length >= sizeof(sockaddr_in)) {
+    const auto& ipv4 = reinterpret_cast<const sockaddr_in&>(peer);
+    return PeerAddressText(ntohl(ipv4.sin_addr.s_addr), ntohs(ipv4.sin_port));
+  }
+  return Text();
+}
+
 AcceptResult AcceptOne(int listener) {
   AcceptResult result;
-  sockaddr_in peer{};
+  sockaddr_storage peer{};
   socklen_t length = sizeof peer;
   result.socket =
       UniqueFd(::accept4(listener, reinterpret_cast<sockaddr*>(&peer), &length,
@@ -99,13 +186,12 @@ AcceptResult AcceptOne(int listener) {
     result.status = ClassifyAcceptError(errno);
     return result;
   }
-  if (peer.sin_family != AF_INET || length < sizeof peer) {
+  result.address = PeerName(peer, length);
+  if (result.address.IsEmpty()) {
     result.status = AcceptStatus::kRefused;
     result.socket.Reset();
     return result;
   }
-  result.address =
-      PeerAddressText(ntohl(peer.sin_addr.s_addr), ntohs(peer.sin_port));
   result.status = AcceptStatus::kAccepted;
   return result;
 }
@@ -137,9 +223,11 @@ struct Listener::Reserve {
 
 Listener::Listener() = default;
 
-Listener::Listener(std::uint16_t port)
-    : socket_(OpenListeningSocket(port)),
-      reserve_(std::make_unique<Reserve>()) {}
+Listener::Listener(std::uint16_t port) : reserve_(std::make_unique<Reserve>()) {
+  OpenedListener opened = OpenListeningSocket(port);
+  socket_ = std::move(opened.socket);
+  failure_ = opened.failure;
+}
 
 Listener::~Listener() = default;
 Listener::Listener(Listener&& other) noexcept = default;

@@ -32,6 +32,16 @@ Socket ConnectNarrow(int port);
 bool ConnectSocket(const Socket& client, int port);
 // The address the server names this client by, "127.0.0.1:port".
 Text AddressOf(const Socket& client);
+// The same over IPv6: a blocking client connected to [::1]:port; invalid
+// when refused or where the system has no IPv6.
+Socket ConnectIpv6(int port);
+// The address the server names such a client by, "[::1]:port".
+Text Ipv6AddressOf(const Socket& client);
+// A socket listening on port in one family only, as another program may
+// hold it: on 0.0.0.0, or on [::] with IPV6_V6ONLY. Invalid when the port
+// cannot be had.
+Socket ListenIpv4Only(int port);
+Socket ListenIpv6Only(int port);
 void Write(const Socket& client, std::string_view bytes);
 // Waits (up to a second) until the server's kernel has taken everything the
 // client wrote, so that the bytes wait unread on the server's side.

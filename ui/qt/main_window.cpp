@@ -8,6 +8,7 @@
 
 #include "net/message_server.h"
 #include "ui/lifecycle.h"
+#include "ui/listen_report.h"
 #include "ui/qt/control_factory.h"
 #include "ui/qt/keyboard_rule.h"
 #include "ui/qt/log_box.h"
@@ -47,6 +48,8 @@ MainWindow::MainWindow(MessageStore store)
   keyboardRule_ = std::make_unique<KeyboardRule>(*this);
   BuildControls(form);
   requests_ = std::make_unique<RequestHandling>(*server_, *this, store_);
+  // The server tried its port before the log existed.
+  ReportListenFailure(*this);
   notifier_ = std::make_unique<ServerNotifier>(*server_);
 }
 

@@ -7,6 +7,7 @@
 #include "net/message_server.h"
 #include "ui/centring.h"
 #include "ui/lifecycle.h"
+#include "ui/listen_report.h"
 #include "ui/request_handling.h"
 #include "ui/windows/drag_rule.h"
 #include "ui/windows/edit_box.h"
@@ -79,6 +80,8 @@ bool MainWindow::Build() {
   }
   SetStacking();
   requests_ = std::make_unique<RequestHandling>(*server_, *this, store_);
+  // The server tried its port before the log existed.
+  ReportListenFailure(*this);
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -96,6 +97,61 @@ Text AddressOf(const Socket& client) {
   std::snprintf(text.data(), text.size(), "127.0.0.1:%d",
                 static_cast<int>(ntohs(address.sin_port)));
   return Text(text.data());
+}
+
+Socket ConnectIpv6(int port) {
+  Socket client(::socket(AF_INET6, SOCK_STREAM, 0));
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_addr.s6_addr[15] = 1;  // ::1
+  address.sin6_port = htons(static_cast<u_short>(port));
+  if (::connect(Raw(client), reinterpret_cast<const sockaddr*>(&address),
+                sizeof address) != 0) {
+    return {};
+  }
+  return client;
+}
+
+Text Ipv6AddressOf(const Socket& client) {
+  sockaddr_in6 address{};
+  int length = sizeof address;
+  ::getsockname(Raw(client), reinterpret_cast<sockaddr*>(&address), &length);
+  return Text(("[::1]:" + std::to_string(ntohs(address.sin6_port))).c_str());
+}
+
+namespace {
+
+template <class Address>
+Socket ListenOn(int family, const Address& address, bool ipv6Only) {
+  Socket listener(::socket(family, SOCK_STREAM, 0));
+  const DWORD on = 1;
+  if (ipv6Only) {
+    ::setsockopt(Raw(listener), IPPROTO_IPV6, IPV6_V6ONLY,
+                 reinterpret_cast<const char*>(&on), sizeof on);
+  }
+  if (::bind(Raw(listener), reinterpret_cast<const sockaddr*>(&address),
+             sizeof address) != 0 ||
+      ::listen(Raw(listener), 4) != 0) {
+    return {};
+  }
+  return listener;
+}
+
+}  // namespace
+
+Socket ListenIpv4Only(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_port = htons(static_cast<u_short>(port));
+  return ListenOn(AF_INET, address, false);
+}
+
+Socket ListenIpv6Only(int port) {
+  sockaddr_in6 address{};  // the address :: is all zeros
+  address.sin6_family = AF_INET6;
+  address.sin6_port = htons(static_cast<u_short>(port));
+  return ListenOn(AF_INET6, address, true);
 }
 
 void Write(const Socket& client, std::string_view bytes) {
