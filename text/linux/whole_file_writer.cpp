@@ -1,13 +1,10 @@
-#include "text/whole_file_writer.h"
-
 #include <stdio.h>
 #include <unistd.h>
 
 #include <string>
 #include <utility>
 
-#include "text/linux/spare_file.h"
-#include "text/path_encoding.h"
+#include "text/linux/whole_file_writer_state.h"
 #include "text/posix/file_io.h"
 #include "text/posix/target_lock.h"
 #include "text/posix/temporary_file.h"
@@ -47,32 +44,18 @@ bool ReplaceThroughFreshFile(const NativePath& native,
 
 }  // namespace
 
-struct WholeFileWriter::State {
-  explicit State(NativePath path) : native(std::move(path)), spare(native) {}
+WholeFileWriter::State::State(NativePath native)
+    : target(std::move(native)), spare(target) {}
 
-  NativePath native;
-  SpareFile spare;
-  bool swept = false;
-};
-
-WholeFileWriter::WholeFileWriter(const Text& path)
-    : state_(std::make_unique<State>(path.IsEmpty() ? NativePath()
-                                                    : PathToNative(path))) {}
-
-WholeFileWriter::~WholeFileWriter() = default;
-WholeFileWriter::WholeFileWriter(WholeFileWriter&&) noexcept = default;
-WholeFileWriter& WholeFileWriter::operator=(WholeFileWriter&&) noexcept =
-    default;
-
-bool WholeFileWriter::Write(std::span<const ByteSeq> parts) {
-  if (!state_ || state_->native.empty()) return false;
+bool WholeFileWriter::State::Write(std::span<const ByteSeq> parts) {
+  if (target.empty()) return false;
   LockedTarget old;
-  if (!LockExistingTarget(state_->native, old)) return false;
-  if (!state_->swept) {
-    RemoveLeftoverTemporariesOnce(state_->native);
-    state_->swept = true;
+  if (!LockExistingTarget(target, old)) return false;
+  if (!swept) {
+    RemoveLeftoverTemporariesOnce(target);
+    swept = true;
   }
-  switch (state_->spare.Replace(parts, old)) {
+  switch (spare.Replace(parts, old)) {
     case SpareOutcome::kReplaced:
       return true;
     case SpareOutcome::kFailed:
@@ -80,7 +63,7 @@ bool WholeFileWriter::Write(std::span<const ByteSeq> parts) {
     case SpareOutcome::kUnavailable:
       break;
   }
-  return ReplaceThroughFreshFile(state_->native, parts);
+  return ReplaceThroughFreshFile(target, parts);
 }
 
 }  // namespace board

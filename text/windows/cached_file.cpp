@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "text/path_encoding.h"
+#include "text/windows/extended_length_path.h"
 #include "text/windows/file_io.h"
 
 // Every Read goes to the file. Windows reports changes to the watcher of a
@@ -17,13 +18,16 @@
 namespace board {
 
 struct CachedFile::State {
+  // In extended-length form, resolved once, as the writer resolves it.
   NativePath native;
   ByteSeq content;
 };
 
 CachedFile::CachedFile(const Text& path)
     : state_(std::make_unique<State>(
-          State{path.IsEmpty() ? NativePath() : PathToNative(path), {}})) {}
+          State{path.IsEmpty() ? NativePath()
+                               : ExtendedLengthPath(PathToNative(path)),
+                {}})) {}
 CachedFile::~CachedFile() = default;
 CachedFile::CachedFile(CachedFile&&) noexcept = default;
 CachedFile& CachedFile::operator=(CachedFile&&) noexcept = default;

@@ -1,5 +1,6 @@
-// What the share modes of Windows mean for the store: another opener keeps a
-// write from replacing it, and keeps writers' spares to themselves.
+// What the share modes of Windows mean for the store: another opener that
+// stays keeps a write from replacing it, one that lets go soon is waited for,
+// and writers keep their spares to themselves.
 
 #include "text/whole_file_writer.h"
 
@@ -7,10 +8,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/support/scratch_directory.h"
@@ -66,23 +70,80 @@ TEST_F(WindowsWriterTest, EachWriteLeavesTheStoreAlone) {
   }
 }
 
-// Whatever another opener lets others do, the store it holds open is not
-// replaced; once it lets go, the next write goes through.
-TEST_F(WindowsWriterTest, StoreHeldOpenByAnotherOpenerStaysAsItWas) {
+// Another program's handle on a file, opened on a thread of its own with
+// the given sharing, as a virus scanner or an indexer opens a file just
+// written, and closed after holdMs or when let go.
+class Holder {
+ public:
+  Holder(const fs::path& file, DWORD share, DWORD holdMs)
+      : thread_([this, file, share, holdMs] {
+          UniqueFileHandle held = OpenedBy(file, GENERIC_READ, share);
+          opened_.set_value(held.IsValid());
+          letGo_.wait_for(std::chrono::milliseconds(holdMs));
+        }) {}
+  ~Holder() {
+    letGoPromise_.set_value();
+    thread_.join();
+  }
+  // Waits until the file is open; false when it could not be opened.
+  bool Opened() { return opened_.get_future().get(); }
+
+ private:
+  std::promise<bool> opened_;
+  std::promise<void> letGoPromise_;
+  std::shared_future<void> letGo_ = letGoPromise_.get_future().share();
+  std::thread thread_;
+};
+
+struct Sharing {
+  const char* name;
+  DWORD share;
+};
+
+constexpr Sharing kSharings[] = {
+    {"nothing", 0},
+    {"read", FILE_SHARE_READ},
+    {"read, write and delete",
+     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+};
+
+// A holder that lets go within a few hundred milliseconds is waited for,
+// whatever it shares: the write goes through, and leaves no spare.
+TEST_F(WindowsWriterTest, StoreHeldBrieflyByAnotherOpenerIsRiddenOut) {
   ASSERT_TRUE(Write("old"));
-  for (const DWORD share :
-       {DWORD{0}, DWORD{FILE_SHARE_READ},
-        DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}}) {
-    SCOPED_TRACE(share);
-    UniqueFileHandle other = OpenedBy(store_, GENERIC_READ, share);
-    ASSERT_TRUE(other.IsValid());
-    EXPECT_FALSE(Write("new"));
-    other.Close();
-    EXPECT_EQ(OnDisk(store_), "old");
+  for (const Sharing& sharing : kSharings) {
+    SCOPED_TRACE(sharing.name);
+    Holder holder(store_, sharing.share, 150);
+    ASSERT_TRUE(holder.Opened());
+    EXPECT_TRUE(Write(sharing.name));
+    EXPECT_EQ(OnDisk(store_), sharing.name);
     EXPECT_EQ(Names(), std::vector<std::string>{"store"});
   }
-  EXPECT_TRUE(Write("new"));
-  EXPECT_EQ(OnDisk(store_), "new");
+}
+
+// A holder that stays is given up on within about half a second. One that
+// shares no delete access keeps the store as it was; one that does may see
+// it replaced under it (where a rename with POSIX semantics is offered), but
+// never half-written, and the result says which. No spare is left behind.
+TEST_F(WindowsWriterTest, StoreHeldOpenByAnotherOpenerIsGivenUpOnInTime) {
+  ASSERT_TRUE(Write("old"));
+  for (const Sharing& sharing : kSharings) {
+    SCOPED_TRACE(sharing.name);
+    bool written = false;
+    {
+      Holder holder(store_, sharing.share, 8000);
+      ASSERT_TRUE(holder.Opened());
+      const ULONGLONG start = ::GetTickCount64();
+      written = Write("new");
+      EXPECT_LT(::GetTickCount64() - start, 1500u);
+    }  // let go
+    if ((sharing.share & FILE_SHARE_DELETE) == 0) {
+      EXPECT_FALSE(written);
+    }
+    EXPECT_EQ(OnDisk(store_), written ? "new" : "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"store"});
+    ASSERT_TRUE(Write("old"));
+  }
 }
 
 // A spare that another opener holds is not written through; the write fails

@@ -1,8 +1,6 @@
-#include "text/run_directory.h"
+#include "text/process_paths.h"
 
 #include <windows.h>
-
-#include "text/path_encoding.h"
 
 // The program's file name comes from the wide call, so a folder named with
 // characters that code page 936 lacks still works: the Text of the run
@@ -15,7 +13,9 @@ namespace {
 // The longest path Windows has is 32767 units.
 constexpr DWORD kLongestPath = 32768;
 
-NativePath ModuleFileName() {
+}  // namespace
+
+NativePath ExecutablePath() {
   NativePath name(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = ::GetModuleFileNameW(nullptr, name.data(),
@@ -31,22 +31,12 @@ NativePath ModuleFileName() {
   }
 }
 
-Text FindRunDirectory() {
-  return DirectoryOf(PathFromNative(ModuleFileName()), '\\');
-}
-
-}  // namespace
-
-Text RunDirectory() {
-  // Fixed on first use; start-up asks before anything else can change it.
-  static const Text directory = FindRunDirectory();
-  return directory;
-}
-
-bool EnterRunDirectory() {
-  const Text directory = RunDirectory();
-  if (directory.IsEmpty()) return false;
-  return ::SetCurrentDirectoryW(PathToNative(directory).c_str()) != 0;
+// The current directory keeps the MAX_PATH limit that \\?\ lifts for the
+// file calls ("SetCurrentDirectory", Microsoft Learn): a longer run directory
+// is not entered, which costs the store nothing, as it is named by its full
+// path.
+bool ChangeCurrentDirectory(const NativePath& directory) {
+  return ::SetCurrentDirectoryW(directory.c_str()) != 0;
 }
 
 }  // namespace board
