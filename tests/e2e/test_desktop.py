@@ -221,13 +221,15 @@ def start_button_moves_the_server(desk):
 
 def banner_drag_moves_the_window(desk):
     x, y, _, _ = desk.geometry()
-    desk.drag(BANNER, -200, -150)
+    # Short enough for the mouse to stay on the screen with the window of
+    # every scale tested.
+    desk.drag(BANNER, -200, -100)
 
     def moved():
         nx, ny, _, _ = desk.geometry()
-        check(abs(nx - (x - 200)) <= 3 and abs(ny - (y - 150)) <= 3,
+        check(abs(nx - (x - 200)) <= 3 and abs(ny - (y - 100)) <= 3,
               f"window went from {x},{y} to {nx},{ny}, expected about "
-              f"{x - 200},{y - 150}")
+              f"{x - 200},{y - 100}")
     board.eventually(moved, timeout=3)
 
 
