@@ -1,7 +1,12 @@
 """The real program on a real X desktop (Xvfb, no window manager), driven with
 xdotool and looked at with ImageMagick screenshots.
 
-Usage: test_desktop.py PROGRAM SCREENSHOT_DIR
+Usage: test_desktop.py PROGRAM SCREENSHOT_DIR [DPI]
+
+DPI is the display's, which the Windows program's Wine prefix was made with
+(96 when left out). The window is then laid out that much larger: every
+point below, given at 96 DPI, is looked for at its scaled place, and the
+screenshots are named after the DPI.
 """
 
 import os
@@ -17,7 +22,7 @@ SCREEN_W, SCREEN_H = 1280, 1024
 TITLE = "留言板api接口 精简版| Brantmoor"
 NEW_PORT = 9988
 
-# Points in window coordinates, and what they show.
+# Points in window coordinates at 96 DPI, and what they show.
 PAGE_AREA = (300, 276)      # white on the usage page, the log box's black on the log page
 LOG_HEADER = (185, 90)      # left part of the 日志输出 header's face
 LOG_HEADER_CENTRE = (239, 90)
@@ -27,6 +32,8 @@ START_BUTTON = (176, 488)
 BANNER = (100, 15)
 MINIMIZE_BUTTON = (319, 15)
 LOG_LINES = (10, 224, 300, 40)   # x, y, width, height of the log's first lines
+WINDOW_SIZE = (360, 520)
+LOG_FONT_HEIGHT = 12  # the log box's character height
 
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 HEADER_OFF, HEADER_ON = (0x08, 0x10, 0x23), (0xDF, 0xE7, 0xFA)
@@ -40,12 +47,22 @@ def run(*args, timeout=15):
     return result.stdout
 
 
+def scaled(length, dpi):
+    """A length of the form at 96 DPI on a display of dpi, rounded to the
+    nearest pixel as the program rounds it."""
+    return (length * dpi + 48) // 96
+
+
 class Desktop:
-    def __init__(self, display, copy, shots):
+    def __init__(self, display, copy, shots, dpi):
         self.display = display
         self.copy = copy
         self.shots = shots
+        self.dpi = dpi
         self.window = None
+
+    def scaled(self, *lengths):
+        return tuple(scaled(length, self.dpi) for length in lengths)
 
     def xdotool(self, *args):
         return run("xdotool", *args)
@@ -70,8 +87,10 @@ class Desktop:
                 int(values["WIDTH"]), int(values["HEIGHT"]))
 
     def to_screen(self, point):
+        """A point of the window at 96 DPI on the screen."""
         x, y, _, _ = self.geometry()
-        return x + point[0], y + point[1]
+        px, py = self.scaled(*point)
+        return x + px, y + py
 
     def click(self, point):
         self.xdotool("mousemove", *map(str, self.to_screen(point)))
@@ -95,6 +114,8 @@ class Desktop:
     def screenshot(self, name):
         """The whole screen, for pixel checks, and the window cut out of it
         (the picture kept for people to look at)."""
+        if self.dpi != 96:
+            name = name.replace("e2e-desktop-", f"e2e-desktop-{self.dpi}dpi-")
         path = os.path.join(self.shots, name)
         run("import", "-display", self.display, "-window", "root", path)
         x, y, w, h = self.geometry()
@@ -103,9 +124,11 @@ class Desktop:
         return path
 
     def pixels(self, shot, area):
-        """Colours of a window area (x, y, w, h) of a screenshot."""
+        """Colours of a window area (x, y, w, h at 96 DPI) of a screenshot,
+        row by row."""
         x, y = self.to_screen(area[:2])
-        crop = f"{area[2]}x{area[3]}+{x}+{y}"
+        w, h = self.scaled(*area[2:])
+        crop = f"{w}x{h}+{x}+{y}"
         out = run("convert", shot, "-crop", crop, "-depth", "8", "txt:-")
         return [tuple(map(int, m.groups()[:3])) for m in
                 re.finditer(r"\((\d+),(\d+),(\d+)", out)]
@@ -120,8 +143,9 @@ def near(colour, wanted, tolerance=40):
 
 def window_is_centred_and_frameless(desk):
     x, y, w, h = desk.geometry()
-    check((w, h) == (360, 520), f"window is {w}x{h}, expected 360x520")
-    expected = ((SCREEN_W - 360) // 2, (SCREEN_H - 520) // 2)
+    size = desk.scaled(*WINDOW_SIZE)
+    check((w, h) == size, f"window is {w}x{h}, expected {size}")
+    expected = ((SCREEN_W - size[0]) // 2, (SCREEN_H - size[1]) // 2)
     check((x, y) == expected, f"window at {x},{y}, expected {expected}")
     hints = desk.xdotool("getwindowname", desk.window)
     check(hints.strip() == TITLE, f"title {hints.strip()!r}")
@@ -155,9 +179,20 @@ def log_header_shows_the_log(desk):
     desk.click(LOG_HEADER_CENTRE)
 
     def green_text(shot):
-        green = [p for p in desk.pixels(shot, LOG_LINES)
-                 if p[1] > 160 and p[0] < 100 and p[2] < 100]
-        check(len(green) > 20, "no green log text on the log page")
+        pixels = desk.pixels(shot, LOG_LINES)
+        green = [p[1] > 160 and p[0] < 100 and p[2] < 100 for p in pixels]
+        check(sum(green) > 20, "no green log text on the log page")
+        width = desk.scaled(LOG_LINES[2])[0]
+        rows = [any(green[at:at + width])
+                for at in range(0, len(green), width)]
+        first = rows.index(True)
+        height = rows[first:].index(False) if False in rows[first:] else 0
+        # The first line's ink, from its highest stroke to its lowest: about
+        # the character height, at the display's scale.
+        expected = desk.scaled(LOG_FONT_HEIGHT)[0]
+        check(0.8 * expected <= height <= 1.3 * expected,
+              f"the log's first line is {height} pixels high, expected about"
+              f" {expected}")
     page_shown(desk, "e2e-desktop-log.png", (BLACK, "the log box's black"),
                (HEADER_ON, "the log header selected"), green_text)
 
@@ -186,13 +221,15 @@ def start_button_moves_the_server(desk):
 
 def banner_drag_moves_the_window(desk):
     x, y, _, _ = desk.geometry()
-    desk.drag(BANNER, -200, -150)
+    # Short enough for the mouse to stay on the screen with the window of
+    # every scale tested.
+    desk.drag(BANNER, -200, -100)
 
     def moved():
         nx, ny, _, _ = desk.geometry()
-        check(abs(nx - (x - 200)) <= 3 and abs(ny - (y - 150)) <= 3,
+        check(abs(nx - (x - 200)) <= 3 and abs(ny - (y - 100)) <= 3,
               f"window went from {x},{y} to {nx},{ny}, expected about "
-              f"{x - 200},{y - 150}")
+              f"{x - 200},{y - 100}")
     board.eventually(moved, timeout=3)
 
 
@@ -237,20 +274,24 @@ CASES = [
 ]
 
 
-def main(program, shots):
+def main(program, shots, dpi=96):
     board.require_free_ports(board.PORT, NEW_PORT)
     os.makedirs(shots, exist_ok=True)
     xvfb, display = board.start_xvfb(SCREEN_W, SCREEN_H)
     os.environ["DISPLAY"] = display
+    if dpi != 96:
+        # For the Windows program: the DPI its Wine prefix is made with.
+        os.environ["E2E_WINE_DPI"] = str(dpi)
     copy = board.program_copy(program, "desktop")
     try:
         copy.start(env={"DISPLAY": display, "QT_QPA_PLATFORM": "xcb"})
-        desk = Desktop(display, copy, shots)
+        desk = Desktop(display, copy, shots, dpi)
         desk.find_window()
         status = board.run_cases(CASES, desk)
         if status:
             print(copy.log_tail())
-        board.write_results("desktop", {"cases": len(CASES),
+        name = "desktop" if dpi == 96 else f"desktop-{dpi}dpi"
+        board.write_results(name, {"cases": len(CASES),
                                         "passed": status == 0})
         return status
     finally:
@@ -260,4 +301,4 @@ def main(program, shots):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(sys.argv[1], sys.argv[2], *map(int, sys.argv[3:4])))

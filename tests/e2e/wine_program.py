@@ -1,4 +1,4 @@
-"""The Windows program under 64-bit Wine, driven as the Linux one is: a copy
+"""The Windows program under Wine, driven as the Linux one is: a copy
 in a temporary folder, started on an X display and ended the ways a Windows
 user ends it.
 
@@ -50,7 +50,8 @@ def xdotool(environment, *args):
 class Wine:
     """The prefix, the X display and Wine's server that the copies of one
     test share; all gone when the test ends. The prefix is the one named by
-    E2E_WINE_PREFIX (made on first use), else a temporary one."""
+    E2E_WINE_PREFIX (made on first use), else a temporary one; its display's
+    DPI is E2E_WINE_DPI, else 96."""
 
     _shared = None
 
@@ -66,7 +67,9 @@ class Wine:
         prefix = os.environ.get("E2E_WINE_PREFIX")
         if not prefix:
             self.own_prefix = prefix = tempfile.mkdtemp(prefix="e2e-wine-")
-        subprocess.run([PREFIX_SCRIPT, prefix], check=True, timeout=600)
+        subprocess.run([PREFIX_SCRIPT, prefix,
+                        os.environ.get("E2E_WINE_DPI", "96")],
+                       check=True, timeout=600)
         self.prefix = prefix
         # Wine's errors, and no more, go to the copy's log, which a test
         # shows when the program fails to start.

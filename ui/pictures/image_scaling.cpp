@@ -61,7 +61,60 @@ Sums SumOf(const RgbaImage& image, Span rows, Span columns) {
   return sums;
 }
 
+// Where the centre of destination pixel at falls among the source pixels:
+// the nearest source pixel at or before it, the one after it (the same at
+// the edges) and how far toward the latter it lies, in 1/256ths.
+struct Between {
+  int before;
+  int after;
+  int weight;
+};
+
+Between Sample(int at, int source, int destination) {
+  // (at + 1/2) * source / destination - 1/2, in 1/256ths of a pixel.
+  const std::int64_t position =
+      ((2 * std::int64_t{at} + 1) * source * 256 / destination - 256) / 2;
+  if (position <= 0) return {0, 0, 0};
+  const int before = static_cast<int>(position / 256);
+  if (before >= source - 1) return {source - 1, source - 1, 0};
+  return {before, before + 1, static_cast<int>(position % 256)};
+}
+
+unsigned Mix(unsigned a, unsigned b, int weight) {
+  return a * (256 - weight) + b * weight;
+}
+
 }  // namespace
+
+RgbImage ScaledSmoothly(const RgbImage& image, int width, int height) {
+  RgbImage scaled{width, height, {}};
+  scaled.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+  const auto at = [&image](int row, int column, int channel) {
+    return unsigned{
+        image
+            .pixels[(static_cast<std::size_t>(row) * image.width + column) * 3 +
+                    channel]};
+  };
+  for (int y = 0; y < height; ++y) {
+    const Between rows = Sample(y, image.height, height);
+    for (int x = 0; x < width; ++x) {
+      const Between columns = Sample(x, image.width, width);
+      unsigned char* pixel =
+          &scaled.pixels[(static_cast<std::size_t>(y) * width + x) * 3];
+      for (int channel = 0; channel < 3; ++channel) {
+        const unsigned top =
+            Mix(at(rows.before, columns.before, channel),
+                at(rows.before, columns.after, channel), columns.weight);
+        const unsigned bottom =
+            Mix(at(rows.after, columns.before, channel),
+                at(rows.after, columns.after, channel), columns.weight);
+        pixel[channel] = static_cast<unsigned char>(
+            (Mix(top, bottom, rows.weight) + 32768) / 65536);
+      }
+    }
+  }
+  return scaled;
+}
 
 RgbaImage ScaledDown(const RgbaImage& image, int width, int height) {
   RgbaImage scaled{width, height, {}};

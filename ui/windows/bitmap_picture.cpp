@@ -1,8 +1,10 @@
 #include "ui/windows/bitmap_picture.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
+#include "ui/pictures/image_scaling.h"
 #include "ui/pictures/png_decoder.h"
 
 namespace board {
@@ -43,9 +45,14 @@ void CopyPixels(const RgbImage& image, unsigned char* bits) {
 
 }  // namespace
 
-BitmapPicture DecodeBitmapPicture(const ByteSeq& png) {
-  const std::optional<RgbImage> image = DecodePng(png);
+BitmapPicture DecodeBitmapPicture(const ByteSeq& png,
+                                  const DisplayScale& scale) {
+  std::optional<RgbImage> image = DecodePng(png);
   if (!image) return {};
+  if (!scale.IsFormScale()) {
+    image = ScaledSmoothly(*image, std::max(1, scale.Of(image->width)),
+                           std::max(1, scale.Of(image->height)));
+  }
   void* bits = nullptr;
   UniqueBitmap bitmap = CreateTopDownBitmap(image->width, image->height, &bits);
   if (!bitmap.IsValid()) return {};

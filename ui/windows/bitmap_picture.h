@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "text/byte_seq.h"
+#include "ui/display_scale.h"
 #include "ui/windows/gdi_handles.h"
 
 namespace board {
@@ -17,7 +18,10 @@ struct BitmapPicture {
   bool IsEmpty() const { return !bitmap.IsValid(); }
 };
 
-BitmapPicture DecodeBitmapPicture(const ByteSeq& png);
+// Its size is the picture's own multiplied by scale, smoothly enlarged (or
+// reduced) where that differs.
+BitmapPicture DecodeBitmapPicture(const ByteSeq& png,
+                                  const DisplayScale& scale = {});
 
 // Draws picture at its natural size with its top left corner at x, y;
 // whatever of it lies outside the drawing area is cut off.

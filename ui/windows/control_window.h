@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "ui/display_scale.h"
 #include "ui/geometry.h"
 
 namespace board {
@@ -19,6 +20,9 @@ class ControlWindow {
               const Rect& rect, int childId);
 
   HWND Hwnd() const { return hwnd_; }
+  // The display's DPI changed: what the control draws at its own size (its
+  // pictures) is made anew for scale. Its place and font come from outside.
+  virtual void SetScale(const DisplayScale& /*scale*/) {}
 
  protected:
   // Handles one message; what is not handled goes to DefWindowProcW.

@@ -21,11 +21,13 @@ DWORD EditStyle(const FormControl& control) {
 
 }  // namespace
 
-HWND CreateEditBox(const FormControl& control, HWND parent, int childId) {
+HWND CreateEditBox(const FormControl& control, HWND parent, int childId,
+                   const DisplayScale& scale) {
   const std::wstring text = WideFromText(control.text ? control.text : "");
+  const Rect rect = scale.Of(control.rect);
   HWND edit = ::CreateWindowExW(
-      0, L"EDIT", text.c_str(), EditStyle(control), control.rect.left,
-      control.rect.top, control.rect.width, control.rect.height, parent,
+      0, L"EDIT", text.c_str(), EditStyle(control), rect.left, rect.top,
+      rect.width, rect.height, parent,
       reinterpret_cast<HMENU>(static_cast<std::intptr_t>(childId)),
       ::GetModuleHandleW(nullptr), nullptr);
   // The system's default allows 32,767 characters; 0 lifts the limit.

@@ -9,6 +9,7 @@
 #include "ui/lifecycle.h"
 #include "ui/listen_report.h"
 #include "ui/request_handling.h"
+#include "ui/windows/display_dpi.h"
 #include "ui/windows/drag_rule.h"
 #include "ui/windows/edit_box.h"
 #include "ui/windows/fonts.h"
@@ -37,8 +38,10 @@ constexpr UINT kServeIntervalMs = USER_TIMER_MINIMUM;
 int ChildId(ControlId id) { return IndexOf(id) + 1; }
 
 std::unique_ptr<PictureButton> MakePictureButton(const FormControl& control,
+                                                 const DisplayScale& scale,
                                                  std::function<void()> click) {
   auto button = std::make_unique<PictureButton>(control.cursor, click);
+  button->SetScale(scale);
   for (int slot = 0; slot < PictureButtonStates::kSlotCount; ++slot) {
     if (const Picture picture = control.pictures[slot]) {
       button->SetPicture(static_cast<PictureButton::Slot>(slot), picture());
@@ -50,12 +53,19 @@ std::unique_ptr<PictureButton> MakePictureButton(const FormControl& control,
 // A picture box shows its first picture; labels and the page container have
 // none.
 std::unique_ptr<Surface> MakeSurface(const FormControl& control,
+                                     const DisplayScale& scale,
                                      ControlColours& colours) {
   auto surface = std::make_unique<Surface>(control, colours);
-  if (control.pictures[0] != nullptr) {
-    surface->SetPicture(DecodeBitmapPicture(control.pictures[0]()));
-  }
+  surface->SetScale(scale);
   return surface;
+}
+
+// The size the system asks of an icon (SM_CXICON, SM_CXSMICON), which it
+// gives for the system DPI, for a monitor of dpi.
+int IconSide(int metric, int dpi) {
+  const int side = ::GetSystemMetrics(metric);
+  const int systemDpi = SystemDpi();
+  return systemDpi > 0 ? ::MulDiv(side, dpi, systemDpi) : side;
 }
 
 }  // namespace
@@ -85,25 +95,39 @@ bool MainWindow::Build() {
   return true;
 }
 
+// Made at the system DPI, then, if the monitor it is on has another (a
+// program aware of each monitor's DPI, on Windows 10), sized for that one
+// before its controls are made.
 bool MainWindow::CreateFrame() {
   const DWORD style = WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU | WS_CLIPCHILDREN;
+  scale_ = DisplayScale(SystemDpi());
+  const Size size = scale_.Of(form_.size);
   if (!Create(nullptr, WideFromText(form_.title).c_str(), style,
-              WS_EX_APPWINDOW, {0, 0, form_.size.width, form_.size.height},
-              0)) {
+              WS_EX_APPWINDOW, {0, 0, size.width, size.height}, 0)) {
     return false;
   }
   controls_.Set(ControlId::MainWindow, Hwnd());
+  if (const int dpi = DpiOfWindow(Hwnd()); dpi != scale_.Dpi()) {
+    scale_ = DisplayScale(dpi);
+    const Size monitorSize = scale_.Of(form_.size);
+    ::SetWindowPos(Hwnd(), nullptr, 0, 0, monitorSize.width, monitorSize.height,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   SetIcons();
   return true;
 }
 
+// The old icons, on a change of DPI, go once the window has the new ones.
 void MainWindow::SetIcons() {
-  bigIcon_ = IconFromPng(form_.icon(), ::GetSystemMetrics(SM_CXICON));
-  smallIcon_ = IconFromPng(form_.icon(), ::GetSystemMetrics(SM_CXSMICON));
+  UniqueIcon big = IconFromPng(form_.icon(), IconSide(SM_CXICON, scale_.Dpi()));
+  UniqueIcon little =
+      IconFromPng(form_.icon(), IconSide(SM_CXSMICON, scale_.Dpi()));
   ::SendMessageW(Hwnd(), WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(bigIcon_.Get()));
+                 reinterpret_cast<LPARAM>(big.Get()));
   ::SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(smallIcon_.Get()));
+                 reinterpret_cast<LPARAM>(little.Get()));
+  bigIcon_ = std::move(big);
+  smallIcon_ = std::move(little);
 }
 
 // Pages and the server have no window; every other control gets one, with
@@ -121,7 +145,7 @@ bool MainWindow::Realise(const FormControl& control) {
   if (hwnd == nullptr) return false;
   controls_.Set(control.id, hwnd);
   UniqueFont& font = fonts_[IndexOf(control.id)];
-  font = CreateFormFont(control.font);
+  font = CreateFormFont(control.font, scale_);
   ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
   return true;
 }
@@ -131,7 +155,7 @@ HWND MainWindow::CreateDrawnWindow(const FormControl& control, HWND parent) {
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
                       WS_CLIPCHILDREN | (control.enabled ? 0 : WS_DISABLED);
   const std::wstring text = WideFromText(control.text ? control.text : "");
-  if (!drawn.Create(parent, text.c_str(), style, 0, control.rect,
+  if (!drawn.Create(parent, text.c_str(), style, 0, scale_.Of(control.rect),
                     ChildId(control.id))) {
     return nullptr;
   }
@@ -139,7 +163,7 @@ HWND MainWindow::CreateDrawnWindow(const FormControl& control, HWND parent) {
 }
 
 HWND MainWindow::CreateEdit(const FormControl& control, HWND parent) {
-  HWND edit = CreateEditBox(control, parent, ChildId(control.id));
+  HWND edit = CreateEditBox(control, parent, ChildId(control.id), scale_);
   if (edit != nullptr && control.kind == ControlKind::MultiLineEdit) {
     log_ = std::make_unique<LogBox>(edit, Hwnd(), kLogFlushTimer);
   }
@@ -154,13 +178,13 @@ ControlWindow& MainWindow::CreateDrawn(const FormControl& control) {
   };
   std::unique_ptr<ControlWindow> drawn;
   if (control.kind == ControlKind::PictureButton) {
-    auto button = MakePictureButton(control, click);
+    auto button = MakePictureButton(control, scale_, click);
     pictureButtons_[IndexOf(control.id)] = button.get();
     drawn = std::move(button);
   } else if (control.kind == ControlKind::PushButton) {
     drawn = std::make_unique<PushButton>(control, click);
   } else {
-    drawn = MakeSurface(control, colours_);
+    drawn = MakeSurface(control, scale_, colours_);
   }
   drawn_.push_back(std::move(drawn));
   return *drawn_.back();
@@ -191,7 +215,7 @@ void MainWindow::SetStacking() {
 void MainWindow::ShowCentred() {
   const Rect screen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN),
                        ::GetSystemMetrics(SM_CYSCREEN)};
-  const Point topLeft = CentredTopLeft(screen, form_.size);
+  const Point topLeft = CentredTopLeft(screen, scale_.Of(form_.size));
   ::SetWindowPos(Hwnd(), nullptr, topLeft.x, topLeft.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ::ShowWindow(Hwnd(), SW_SHOW);
@@ -268,6 +292,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       KeepFocusAcrossActivation(wParam);
       return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
       if (HBRUSH brush = colours_.Prepare(reinterpret_cast<HWND>(lParam),
@@ -287,6 +314,33 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
   }
   return Default(message, wParam, lParam);
+}
+
+// Moved to a monitor of another DPI (or that monitor's DPI changed), the
+// window takes the rectangle the system suggests, which keeps it under the
+// mouse as it is dragged, and lays out every control, font and picture for
+// the new DPI. Only a program aware of each monitor's DPI is told.
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  scale_ = DisplayScale(dpi);
+  ::SetWindowPos(Hwnd(), nullptr, suggested.left, suggested.top,
+                 suggested.right - suggested.left,
+                 suggested.bottom - suggested.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const FormControl& control : form_.controls) {
+    HWND hwnd = controls_.Of(control.id);
+    if (hwnd == nullptr || control.id == ControlId::MainWindow) continue;
+    const Rect rect = scale_.Of(control.rect);
+    ::SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.width, rect.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    // The old font goes only once the control has let go of it.
+    UniqueFont font = CreateFormFont(control.font, scale_);
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()),
+                   TRUE);
+    fonts_[IndexOf(control.id)] = std::move(font);
+  }
+  for (const auto& drawn : drawn_) drawn->SetScale(scale_);
+  SetIcons();
+  ::InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
 void MainWindow::OnTimer(UINT_PTR timer) {

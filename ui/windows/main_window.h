@@ -20,9 +20,10 @@ class PictureButton;
 class RequestHandling;
 
 // The program's one window, built on the system's own windows from the form:
-// frameless, 360 x 520, with a taskbar button and the minimise capability,
-// the usage page and the log page, the port box and the server. Build makes
-// it hidden; the server listens from then on, until the window is destroyed.
+// frameless, 360 x 520 at 96 DPI and as much larger as the display's DPI is,
+// with a taskbar button and the minimise capability, the usage page and the log
+// page, the port box and the server. Build makes it hidden; the server listens
+// from then on, until the window is destroyed.
 class MainWindow : public ControlWindow, public Window {
  public:
   // The message store lies beside the run directory.
@@ -66,11 +67,15 @@ class MainWindow : public ControlWindow, public Window {
   ControlWindow& CreateDrawn(const FormControl& control);
   HWND ParentHwnd(ControlId parent) const;
   void SetStacking();
+  void OnDpiChanged(int dpi, const RECT& suggested);
   void OnTimer(UINT_PTR timer);
   void KeepFocusAcrossActivation(WPARAM wParam);
   void StopServing();
 
   const Form& form_;
+  // The display's DPI, for which every place, size, font and picture of
+  // the form (in 96-DPI pixels) is made.
+  DisplayScale scale_;
   MessageStore store_;
   std::unique_ptr<MessageServer> server_;
   std::unique_ptr<RequestHandling> requests_;

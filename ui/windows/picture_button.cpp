@@ -10,7 +10,18 @@ PictureButton::PictureButton(Cursor cursor, std::function<void()> click)
       click_(std::move(click)) {}
 
 void PictureButton::SetPicture(Slot slot, const ByteSeq& png) {
-  pictures_[static_cast<int>(slot)] = DecodeBitmapPicture(png);
+  pngs_[static_cast<int>(slot)] = png;
+  pictures_[static_cast<int>(slot)] = DecodeBitmapPicture(png, scale_);
+  RepaintNow();
+}
+
+void PictureButton::SetScale(const DisplayScale& scale) {
+  scale_ = scale;
+  for (std::size_t slot = 0; slot < pngs_.size(); ++slot) {
+    if (pngs_[slot].Size() != 0) {
+      pictures_[slot] = DecodeBitmapPicture(pngs_[slot], scale_);
+    }
+  }
   RepaintNow();
 }
 

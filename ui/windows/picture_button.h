@@ -21,8 +21,10 @@ class PictureButton : public ControlWindow {
 
   PictureButton(Cursor cursor, std::function<void()> click);
 
-  // Stores and decodes the picture of a slot and repaints at once.
+  // Stores and decodes the picture of a slot, for the display's scale, and
+  // repaints at once.
   void SetPicture(Slot slot, const ByteSeq& png);
+  void SetScale(const DisplayScale& scale) override;
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -35,6 +37,8 @@ class PictureButton : public ControlWindow {
   HCURSOR cursor_;
   std::function<void()> click_;
   MouseStates mouse_;
+  DisplayScale scale_;
+  std::array<ByteSeq, PictureButtonStates::kSlotCount> pngs_;
   std::array<BitmapPicture, PictureButtonStates::kSlotCount> pictures_;
 };
 

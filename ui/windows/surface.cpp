@@ -4,6 +4,12 @@
 
 namespace board {
 
+void Surface::SetScale(const DisplayScale& scale) {
+  if (control_.pictures[0] != nullptr) {
+    picture_ = DecodeBitmapPicture(control_.pictures[0](), scale);
+  }
+}
+
 LRESULT Surface::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT painted = 0;
   if (HandlePainting(message, painted)) return painted;

@@ -9,7 +9,7 @@ namespace board {
 
 // A control that only shows something: a picture box, a label or the page
 // container. It fills itself with its background colour, draws its picture
-// at its top left corner at natural size and its text (a label's) on one
+// at its top left corner at the display's scale and its text (a label's) on one
 // line, centred vertically. The edit boxes inside it take their colours
 // through it.
 class Surface : public ControlWindow {
@@ -17,7 +17,8 @@ class Surface : public ControlWindow {
   Surface(const FormControl& control, ControlColours& colours)
       : control_(control), colours_(colours) {}
 
-  void SetPicture(BitmapPicture picture) { picture_ = std::move(picture); }
+  // The form's picture, if it has one, for the display's scale.
+  void SetScale(const DisplayScale& scale) override;
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
