@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ui/log_box_limits.h"
+#include "ui/log_budget.h"
 #include "ui/qt/text_conversion.h"
 
 namespace board {
@@ -120,29 +121,52 @@ void LogBox::InsertAtEnd(QTextCursor& cursor, QStringView text) {
   cursor.endEditBlock();
 }
 
-// Once more than kMaxLines + kTrimBatch lines are kept, the oldest go down to
-// kMaxLines, so that the cost of a removal is shared by many appends; they go
-// kSliceLines at a time, with the work served between. Each removal is an
-// edit block of its own: in one with the append, the document would see a
-// change from its first character to its last and lay out all of it.
+// Once the document passes the log's budget by a batch, its oldest lines go
+// down to the budget, so that the cost of a removal is shared by many
+// appends; they go kSliceLines at a time, with the work served between. Each
+// removal is an edit block of its own: in one with the append, the document
+// would see a change from its first character to its last and lay out all of
+// it. The user's own edits count as the appends do.
 // False, touching nothing more, when the work destroyed the box.
 bool LogBox::DropOldestLines() {
-  // One block more than the lines: the one after the last line end.
-  const auto excess = [this] {
-    return document()->blockCount() - 1 - log_box::kMaxLines;
-  };
-  if (excess() <= log_box::kTrimBatch) return true;
-  for (;;) {
-    const int dropped = std::min(excess(), log_box::kSliceLines);
-    const QTextBlock firstKept = document()->findBlockByNumber(dropped);
-    QTextCursor oldest(document());
-    oldest.beginEditBlock();
-    oldest.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
-    oldest.removeSelectedText();
-    oldest.endEditBlock();
-    if (excess() <= 0) return true;
-    if (!ServeBetweenSlices()) return false;
+  QTextDocument* document = this->document();
+  // One block more than the lines: the one after the last line end, and one
+  // character more than the text: the document's own end.
+  const LogSize size{document->blockCount() - 1,
+                     document->characterCount() - 1};
+  QTextBlock next = document->begin();
+  LogSize cut = CutToBudget(size, LogBoxBudget(), [&next] {
+    const int length = next.length();
+    next = next.next();
+    return length;
+  });
+  while (cut.lines > 0) {
+    const int lines =
+        static_cast<int>(std::min<long long>(cut.lines, log_box::kSliceLines));
+    const int end = document->findBlockByNumber(lines).position();
+    DropFirst(end);
+    cut.lines -= lines;
+    cut.chars -= end;
+    if (cut.chars > 0 || cut.lines > 0) {
+      if (!ServeBetweenSlices()) return false;
+    }
   }
+  // Only the last line, longer than the whole budget, is left.
+  if (cut.chars > 0) {
+    int end = static_cast<int>(cut.chars);
+    if (document->characterAt(end).isLowSurrogate()) ++end;
+    DropFirst(end);
+  }
+  return true;
+}
+
+// Takes the first end characters of the document away.
+void LogBox::DropFirst(int end) {
+  QTextCursor oldest(document());
+  oldest.beginEditBlock();
+  oldest.setPosition(end, QTextCursor::KeepAnchor);
+  oldest.removeSelectedText();
+  oldest.endEditBlock();
 }
 
 // Runs the work between slices; false when it destroyed the box.

@@ -14,7 +14,8 @@ namespace board {
 
 // The multi-line log: green on black, growing at its end and scrolling with
 // it. Appends are gathered and go into the document in slices, and the
-// oldest lines go in batches, by the numbers of log_box_limits.h.
+// oldest lines go in batches, by the log box's budget (LogBoxBudget) of lines
+// and of characters.
 class LogBox : public QPlainTextEdit {
  public:
   explicit LogBox(QWidget* parent);
@@ -39,6 +40,7 @@ class LogBox : public QPlainTextEdit {
   bool InsertBySlices(QTextCursor& cursor, const QString& text);
   void InsertAtEnd(QTextCursor& cursor, QStringView text);
   bool DropOldestLines();
+  void DropFirst(int end);
   bool ServeBetweenSlices();
   void ShowEnd(const QTextCursor& end);
 
