@@ -16,7 +16,8 @@ namespace board {
 namespace {
 
 // Where the slice of text that starts at from ends: after its kSliceLines-th
-// line end, or at the end of the text.
+// line end, or at the end of the text. Qt makes a line break of "\r", of
+// "\n" and of a "\r\n" pair alike, and a slice never ends between the two.
 qsizetype SliceEnd(const QString& text, qsizetype from) {
   qsizetype end = from;
   for (int lines = 0; lines < log_box::kSliceLines; ++lines) {
@@ -41,13 +42,27 @@ LogBox::LogBox(QWidget* parent) : QPlainTextEdit(parent) {
   QObject::connect(&flushTimer_, &QTimer::timeout, this, [this] { Flush(); });
 }
 
-void LogBox::AppendText(const Text& text) { AppendText(TextToQString(text)); }
-
-void LogBox::AppendText(const QString& text) {
-  pending_ += text;
+// The text is kept in code page 936 until the update and converted in one
+// piece then: converting each line alone cost more than its bytes, and the
+// bytes take half the room of the UTF-16 text while they wait.
+void LogBox::AppendText(const Text& text) {
+  pendingBytes_.Append(text);
   // Even an empty text moves the caret to the end.
   caretPending_ = true;
   ScheduleFlush();
+}
+
+void LogBox::AppendText(const QString& text) {
+  ConvertPendingBytes();
+  pending_ += text;
+  caretPending_ = true;
+  ScheduleFlush();
+}
+
+// Keeps the order of what was appended as bytes and as UTF-16.
+void LogBox::ConvertPendingBytes() {
+  if (pendingBytes_.Length() == 0) return;
+  pending_ += TextToQString(std::exchange(pendingBytes_, Text()));
 }
 
 // After a quiet spell the text goes in on the next turn of the loop; while
@@ -70,9 +85,8 @@ void LogBox::Flush() {
   caretPending_ = false;
   sinceFlush_.start();
   // Taken whole: what is appended between the slices goes in next time.
-  QString text = std::exchange(pending_, QString());
-  // Qt makes a line break of "\r" and of "\n" alike; a "\r\n" pair is one.
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  ConvertPendingBytes();
+  const QString text = std::exchange(pending_, QString());
   // The view answers every notice of the layout about a new size by laying
   // out the lines at its bottom again, so the notices are held back while
   // the update goes in by slices, and given once at the end.

@@ -36,6 +36,7 @@ class LogBox : public QPlainTextEdit {
   void SetWorkBetweenSlices(std::function<void()> work);
 
  private:
+  void ConvertPendingBytes();
   void ScheduleFlush();
   bool InsertBySlices(QTextCursor& cursor, const QString& text);
   void InsertAtEnd(QTextCursor& cursor, QStringView text);
@@ -44,6 +45,7 @@ class LogBox : public QPlainTextEdit {
   bool ServeBetweenSlices();
   void ShowEnd(const QTextCursor& end);
 
+  Text pendingBytes_;  // appended after pending_, not yet converted
   QString pending_;
   QElapsedTimer sinceFlush_;
   bool caretPending_ = false;
