@@ -9,6 +9,17 @@ namespace board::log_box {
 inline constexpr int kMaxLines = 100000;
 inline constexpr int kTrimBatch = 2000;
 
+// Besides the lines, the most text kept, in the box's own characters (UTF-16
+// code units, two bytes each, a line end one or two of them): 4 Mi, 8 MiB of
+// text. The kMaxLines lines of requests that publish or query a short message
+// (about 40 characters each) fit within it; long lines meet it first: a
+// query of a long message logs a kibibyte, and 4,000 of those fill it. What
+// the box takes beside its text (Qt's document keeps the text it drops until
+// it compacts, by up to as much again) stays within a few tens of MiB. Once
+// kTrimBatchChars more have come, the oldest lines go down to kMaxChars.
+inline constexpr long long kMaxChars = 4LL * 1024 * 1024;
+inline constexpr long long kTrimBatchChars = kMaxChars / 32;
+
 // A long update goes in, and old lines go out, this many lines at a time,
 // with the clients served between the slices: the window's one thread also
 // serves them, and they would otherwise stand still while thousands of lines

@@ -9,13 +9,15 @@
 #include <utility>
 
 #include "ui/log_box_limits.h"
+#include "ui/log_budget.h"
 #include "ui/qt/text_conversion.h"
 
 namespace board {
 namespace {
 
 // Where the slice of text that starts at from ends: after its kSliceLines-th
-// line end, or at the end of the text.
+// line end, or at the end of the text. Qt makes a line break of "\r", of
+// "\n" and of a "\r\n" pair alike, and a slice never ends between the two.
 qsizetype SliceEnd(const QString& text, qsizetype from) {
   qsizetype end = from;
   for (int lines = 0; lines < log_box::kSliceLines; ++lines) {
@@ -40,13 +42,27 @@ LogBox::LogBox(QWidget* parent) : QPlainTextEdit(parent) {
   QObject::connect(&flushTimer_, &QTimer::timeout, this, [this] { Flush(); });
 }
 
-void LogBox::AppendText(const Text& text) { AppendText(TextToQString(text)); }
-
-void LogBox::AppendText(const QString& text) {
-  pending_ += text;
+// The text is kept in code page 936 until the update and converted in one
+// piece then: converting each line alone cost more than its bytes, and the
+// bytes take half the room of the UTF-16 text while they wait.
+void LogBox::AppendText(const Text& text) {
+  pendingBytes_.Append(text);
   // Even an empty text moves the caret to the end.
   caretPending_ = true;
   ScheduleFlush();
+}
+
+void LogBox::AppendText(const QString& text) {
+  ConvertPendingBytes();
+  pending_ += text;
+  caretPending_ = true;
+  ScheduleFlush();
+}
+
+// Keeps the order of what was appended as bytes and as UTF-16.
+void LogBox::ConvertPendingBytes() {
+  if (pendingBytes_.Length() == 0) return;
+  pending_ += TextToQString(std::exchange(pendingBytes_, Text()));
 }
 
 // After a quiet spell the text goes in on the next turn of the loop; while
@@ -69,9 +85,8 @@ void LogBox::Flush() {
   caretPending_ = false;
   sinceFlush_.start();
   // Taken whole: what is appended between the slices goes in next time.
-  QString text = std::exchange(pending_, QString());
-  // Qt makes a line break of "\r" and of "\n" alike; a "\r\n" pair is one.
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  ConvertPendingBytes();
+  const QString text = std::exchange(pending_, QString());
   // The view answers every notice of the layout about a new size by laying
   // out the lines at its bottom again, so the notices are held back while
   // the update goes in by slices, and given once at the end.
@@ -120,29 +135,52 @@ void LogBox::InsertAtEnd(QTextCursor& cursor, QStringView text) {
   cursor.endEditBlock();
 }
 
-// Once more than kMaxLines + kTrimBatch lines are kept, the oldest go down to
-// kMaxLines, so that the cost of a removal is shared by many appends; they go
-// kSliceLines at a time, with the work served between. Each removal is an
-// edit block of its own: in one with the append, the document would see a
-// change from its first character to its last and lay out all of it.
+// Once the document passes the log's budget by a batch, its oldest lines go
+// down to the budget, so that the cost of a removal is shared by many
+// appends; they go kSliceLines at a time, with the work served between. Each
+// removal is an edit block of its own: in one with the append, the document
+// would see a change from its first character to its last and lay out all of
+// it. The user's own edits count as the appends do.
 // False, touching nothing more, when the work destroyed the box.
 bool LogBox::DropOldestLines() {
-  // One block more than the lines: the one after the last line end.
-  const auto excess = [this] {
-    return document()->blockCount() - 1 - log_box::kMaxLines;
-  };
-  if (excess() <= log_box::kTrimBatch) return true;
-  for (;;) {
-    const int dropped = std::min(excess(), log_box::kSliceLines);
-    const QTextBlock firstKept = document()->findBlockByNumber(dropped);
-    QTextCursor oldest(document());
-    oldest.beginEditBlock();
-    oldest.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
-    oldest.removeSelectedText();
-    oldest.endEditBlock();
-    if (excess() <= 0) return true;
-    if (!ServeBetweenSlices()) return false;
+  QTextDocument* document = this->document();
+  // One block more than the lines: the one after the last line end, and one
+  // character more than the text: the document's own end.
+  const LogSize size{document->blockCount() - 1,
+                     document->characterCount() - 1};
+  QTextBlock next = document->begin();
+  LogSize cut = CutToBudget(size, LogBoxBudget(), [&next] {
+    const int length = next.length();
+    next = next.next();
+    return length;
+  });
+  while (cut.lines > 0) {
+    const int lines =
+        static_cast<int>(std::min<long long>(cut.lines, log_box::kSliceLines));
+    const int end = document->findBlockByNumber(lines).position();
+    DropFirst(end);
+    cut.lines -= lines;
+    cut.chars -= end;
+    if (cut.chars > 0 || cut.lines > 0) {
+      if (!ServeBetweenSlices()) return false;
+    }
   }
+  // Only the last line, longer than the whole budget, is left.
+  if (cut.chars > 0) {
+    int end = static_cast<int>(cut.chars);
+    if (document->characterAt(end).isLowSurrogate()) ++end;
+    DropFirst(end);
+  }
+  return true;
+}
+
+// Takes the first end characters of the document away.
+void LogBox::DropFirst(int end) {
+  QTextCursor oldest(document());
+  oldest.beginEditBlock();
+  oldest.setPosition(end, QTextCursor::KeepAnchor);
+  oldest.removeSelectedText();
+  oldest.endEditBlock();
 }
 
 // Runs the work between slices; false when it destroyed the box.

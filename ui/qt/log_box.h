@@ -14,7 +14,8 @@ namespace board {
 
 // The multi-line log: green on black, growing at its end and scrolling with
 // it. Appends are gathered and go into the document in slices, and the
-// oldest lines go in batches, by the numbers of log_box_limits.h.
+// oldest lines go in batches, by the log box's budget (LogBoxBudget) of lines
+// and of characters.
 class LogBox : public QPlainTextEdit {
  public:
   explicit LogBox(QWidget* parent);
@@ -35,13 +36,16 @@ class LogBox : public QPlainTextEdit {
   void SetWorkBetweenSlices(std::function<void()> work);
 
  private:
+  void ConvertPendingBytes();
   void ScheduleFlush();
   bool InsertBySlices(QTextCursor& cursor, const QString& text);
   void InsertAtEnd(QTextCursor& cursor, QStringView text);
   bool DropOldestLines();
+  void DropFirst(int end);
   bool ServeBetweenSlices();
   void ShowEnd(const QTextCursor& end);
 
+  Text pendingBytes_;  // appended after pending_, not yet converted
   QString pending_;
   QElapsedTimer sinceFlush_;
   bool caretPending_ = false;

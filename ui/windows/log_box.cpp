@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ui/log_box_limits.h"
-#include "ui/log_trim.h"
+#include "ui/log_budget.h"
 #include "ui/windows/wide_text.h"
 
 namespace board {
@@ -18,6 +18,18 @@ std::wstring WholeText(HWND edit) {
   text.resize(static_cast<std::size_t>(
       ::GetWindowTextW(edit, text.data(), length + 1)));
   return text;
+}
+
+long long TextLength(HWND edit) { return ::GetWindowTextLengthW(edit); }
+
+// Takes the first end characters of the box's text away.
+void DropFirst(HWND edit, std::size_t end) {
+  ::SendMessageW(edit, EM_SETSEL, 0, static_cast<LPARAM>(end));
+  ::SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+}
+
+LogSize SizeOf(const std::wstring& text, long long lines) {
+  return {lines, static_cast<long long>(text.size())};
 }
 
 void SelectEnd(HWND edit) {
@@ -49,16 +61,36 @@ void LogBox::AppendText(const Text& text) {
   if (IsShown()) {
     ScheduleFlush();
   } else {
-    DropOldestPendingLines();
+    KeepHiddenTextWithinBudget();
   }
 }
 
-// What the box could not keep anyway, gathered while it is hidden.
-void LogBox::DropOldestPendingLines() {
-  if (pendingLines_ <= log_box::kMaxLines + log_box::kTrimBatch) return;
-  pending_.erase(
-      0, OldestLinesEnd(pending_, log_box::kMaxLines, log_box::kTrimBatch));
-  pendingLines_ = log_box::kMaxLines;
+// The text gathered while the box is hidden and the text the box holds share
+// one budget: once both together pass it by a batch, the oldest of them go as
+// the update would drop them. The newest, the gathered text, keeps what it
+// can; the box keeps what that leaves. The user cannot edit a hidden box, so
+// its text is as the last update and the cuts left it.
+void LogBox::KeepHiddenTextWithinBudget() {
+  const LogBudget budget = LogBoxBudget();
+  const LogSize gathered = SizeOf(pending_, pendingLines_);
+  const LogSize held{lines_, TextLength(edit_)};
+  if (!IsOverBudget({held.lines + gathered.lines, held.chars + gathered.chars},
+                    budget)) {
+    return;
+  }
+  const LogBudget exact{budget.keep, {}};
+  if (gathered.lines >= budget.keep.lines ||
+      gathered.chars >= budget.keep.chars) {
+    ::SetWindowTextW(edit_, L"");
+    lines_ = 0;
+    pending_.erase(0, OldestTextEnd(pending_, exact));
+    pendingLines_ = std::count(pending_.begin(), pending_.end(), L'\n');
+    return;
+  }
+  const LogBudget left{
+      {budget.keep.lines - gathered.lines, budget.keep.chars - gathered.chars},
+      {}};
+  DropOldestLines(left);
 }
 
 // After a quiet spell the text goes in at once (the shortest timer the
@@ -89,7 +121,9 @@ void LogBox::Flush() {
   // Drawn once, when everything is in, instead of once per change.
   ::SendMessageW(edit_, WM_SETREDRAW, FALSE, 0);
   InsertAtEnd(std::exchange(pending_, std::wstring()));
-  DropOldestLines();
+  if (IsOverBudget({lines_, TextLength(edit_)}, LogBoxBudget())) {
+    DropOldestLines(LogBoxBudget());
+  }
   ::SendMessageW(edit_, WM_SETREDRAW, TRUE, 0);
   ShowEnd();
   lastFlushCost_ = ::GetTickCount64() - lastFlush_;
@@ -103,18 +137,14 @@ void LogBox::InsertAtEnd(const std::wstring& text) {
   lines_ += std::count(text.begin(), text.end(), L'\n');
 }
 
-// The count kept here only says when to look: the user may have edited the
-// text, so what goes is found in the text itself.
-void LogBox::DropOldestLines() {
-  if (lines_ <= log_box::kMaxLines + log_box::kTrimBatch) return;
+// The count of lines kept here only says when to look: the user may have
+// edited the text, so what goes is found in the text itself.
+void LogBox::DropOldestLines(const LogBudget& budget) {
   const std::wstring text = WholeText(edit_);
-  lines_ = std::count(text.begin(), text.end(), L'\n');
-  const std::size_t end =
-      OldestLinesEnd(text, log_box::kMaxLines, log_box::kTrimBatch);
-  if (end == 0) return;
-  ::SendMessageW(edit_, EM_SETSEL, 0, static_cast<LPARAM>(end));
-  ::SendMessageW(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-  lines_ = log_box::kMaxLines;
+  const std::size_t end = OldestTextEnd(text, budget);
+  lines_ = std::count(text.begin() + static_cast<std::ptrdiff_t>(end),
+                      text.end(), L'\n');
+  if (end > 0) DropFirst(edit_, end);
 }
 
 void LogBox::ShowEnd() {

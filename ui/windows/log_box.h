@@ -5,6 +5,7 @@
 #include <string>
 
 #include "text/text.h"
+#include "ui/log_budget.h"
 
 namespace board {
 
@@ -12,11 +13,11 @@ namespace board {
 // end: appends are gathered and go in together on the next turn of the event
 // loop, and under a stream of requests at most once per
 // log_box::kFlushIntervalMs (less often while updates are slow), by a timer
-// of the window owner; the oldest lines go by log_box::kMaxLines and
-// log_box::kTrimBatch. While the box is hidden, what comes is only gathered,
-// its oldest lines going by the same numbers, and goes in when the box is
-// shown: an update costs the edit control more the more text it holds, and
-// nobody reads a hidden log.
+// of the window owner; the oldest lines go by the log box's budget
+// (LogBoxBudget). While the box is hidden, what comes is only gathered, and
+// goes in when the box is shown: an update costs the edit control more the
+// more text it holds, and nobody reads a hidden log. The gathered text counts
+// against the same budget as the box's own.
 class LogBox {
  public:
   // The owner's window gets WM_TIMER with timerId when gathered text is due,
@@ -37,9 +38,9 @@ class LogBox {
  private:
   bool IsShown() const;
   void ScheduleFlush();
-  void DropOldestPendingLines();
+  void KeepHiddenTextWithinBudget();
   void InsertAtEnd(const std::wstring& text);
-  void DropOldestLines();
+  void DropOldestLines(const LogBudget& budget);
   void ShowEnd();
 
   HWND edit_;

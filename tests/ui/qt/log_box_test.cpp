@@ -9,6 +9,7 @@
 #include <QTextBlock>
 
 #include "ui/log_box_limits.h"
+#include "ui/log_budget.h"
 
 namespace board {
 
@@ -26,6 +27,8 @@ class LogBoxTest : public QObject {
   void followsTheNewestLine_data();
   void followsTheNewestLine();
   void keepsOnlyTheNewestLines();
+  void keepsTheNewestTextWithinItsCharacters_data();
+  void keepsTheNewestTextWithinItsCharacters();
   void servesOtherWorkBetweenSlices();
   void survivesWorkThatDestroysIt();
   void takesCodePage936Text();
@@ -155,6 +158,80 @@ void LogBoxTest::keepsOnlyTheNewestLines() {
            QStringLiteral("last"));
   QCOMPARE(document->lastBlock().text(), QString());
   // Still at the end, following the newest line.
+  QCOMPARE(box_->textCursor().position(), document->characterCount() - 1);
+  QCOMPARE(box_->verticalScrollBar()->value(),
+           box_->verticalScrollBar()->maximum());
+}
+
+namespace {
+
+// Numbered lines, from first on, of length characters each with its line
+// end, or (length 0) of lengths from 2 to 2,000 by turns, until they hold at
+// least chars characters.
+QString NumberedLines(int& first, int length, qsizetype chars) {
+  QString lines;
+  while (lines.size() < chars) {
+    const int n = first++;
+    QString line = QString::number(n) + QLatin1Char(' ');
+    const int wanted = length > 0 ? length : 2 + (n * 7919) % 1999;
+    line += QString(std::max<qsizetype>(0, wanted - line.size() - 1),
+                    QLatin1Char('x'));
+    lines += line + QLatin1Char('\n');
+  }
+  return lines;
+}
+
+}  // namespace
+
+// Lines of a long message: the characters' cap binds long before the lines'
+// does. What the user typed or pasted counts as what was appended, and goes
+// with the oldest lines when it is older than them.
+void LogBoxTest::keepsTheNewestTextWithinItsCharacters_data() {
+  QTest::addColumn<int>("lineLength");  // with its line end; 0: many lengths
+  QTest::addColumn<QString>("typed");   // put at the start between appends
+
+  QTest::newRow("kibibyte lines") << 1024 << QString();
+  QTest::newRow("lines of many lengths") << 0 << QString();
+  QString pasted;
+  for (int i = 0; i < 20000; ++i)
+    pasted += QStringLiteral("pasted %1\n").arg(i);
+  QTest::newRow("the user's paste at the start goes first") << 700 << pasted;
+}
+
+void LogBoxTest::keepsTheNewestTextWithinItsCharacters() {
+  QFETCH(int, lineLength);
+  QFETCH(QString, typed);
+  // Up to the budget and its batch, less the longest line: nothing goes.
+  int numbered = 0;
+  const QString first =
+      NumberedLines(numbered, lineLength,
+                    log_box::kMaxChars + log_box::kTrimBatchChars - 2000);
+  box_->AppendText(first);
+  box_->Flush();
+  QTextDocument* document = box_->document();
+  QCOMPARE(document->characterCount() - 1, first.size());
+  if (!typed.isEmpty()) {
+    QTextCursor start = box_->textCursor();
+    start.setPosition(0);
+    box_->setTextCursor(start);
+    box_->insertPlainText(typed);
+  }
+  const QString more =
+      NumberedLines(numbered, lineLength, log_box::kTrimBatchChars / 2) +
+      QStringLiteral("end\r\n");
+  box_->AppendText(more);
+  box_->Flush();
+
+  const QString shown = box_->toPlainText();
+  QString all = typed + first + more;
+  all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // The newest text in order, as many whole lines of it as fit.
+  QVERIFY(shown.size() <= log_box::kMaxChars);
+  QVERIFY(all.endsWith(shown));
+  const qsizetype cut = all.size() - shown.size();
+  QCOMPARE(all.at(cut - 1), QLatin1Char('\n'));
+  const qsizetype oneMore = all.lastIndexOf(QLatin1Char('\n'), cut - 2) + 1;
+  QVERIFY(all.size() - oneMore > log_box::kMaxChars);
   QCOMPARE(box_->textCursor().position(), document->characterCount() - 1);
   QCOMPARE(box_->verticalScrollBar()->value(),
            box_->verticalScrollBar()->maximum());
