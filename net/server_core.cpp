@@ -45,11 +45,7 @@ ServerCore::~ServerCore() {
 }
 
 bool ServerCore::StartListening(std::uint16_t port) {
-  if (listener_.IsListening() && !acceptPaused_) {
-    arrivals_.Forget(listener_.Native());
-  }
-  listener_ = Listener();
-  acceptPaused_ = false;
+  StopListening();
   if (arrivals_.IsValid()) {
     listener_ = Listener(port);
     if (listener_.IsListening() &&
@@ -64,6 +60,12 @@ bool ServerCore::StartListening(std::uint16_t port) {
   }
   if (!inTurn_) UpdateTimer();
   return IsListening();
+}
+
+void ServerCore::EndAfterTurn() {
+  ending_ = true;
+  connections_.ForEach([this](Connection& connection) { Close(connection); });
+  StopListening();
 }
 
 void ServerCore::HandleReadiness() {
@@ -566,6 +568,14 @@ void ServerCore::ForgetAllClients() {
     connection.watchedBy = Connection::Watcher::kNone;
     connection.watchedFor = kWatchNothing;
   });
+}
+
+void ServerCore::StopListening() {
+  if (listener_.IsListening() && !acceptPaused_) {
+    arrivals_.Forget(listener_.Native());
+  }
+  listener_ = Listener();
+  acceptPaused_ = false;
 }
 
 void ServerCore::PauseAccepting() {
