@@ -45,11 +45,7 @@ ServerCore::~ServerCore() {
 }
 
 ListenFailure ServerCore::StartListening(std::uint16_t port) {
-  if (listener_.IsListening() && !acceptPaused_) {
-    arrivals_.Forget(listener_.Native());
-  }
-  listener_ = Listener();
-  acceptPaused_ = false;
+  StopListening();
   ListenFailure failure = ListenFailure::kNoSockets;
   if (arrivals_.IsValid()) {
     listener_ = Listener(port);
@@ -67,6 +63,12 @@ ListenFailure ServerCore::StartListening(std::uint16_t port) {
   }
   if (!inTurn_) UpdateTimer();
   return failure;
+}
+
+void ServerCore::EndAfterTurn() {
+  ending_ = true;
+  connections_.ForEach([this](Connection& connection) { Close(connection); });
+  StopListening();
 }
 
 void ServerCore::HandleReadiness() {
@@ -569,6 +571,14 @@ void ServerCore::ForgetAllClients() {
     connection.watchedBy = Connection::Watcher::kNone;
     connection.watchedFor = kWatchNothing;
   });
+}
+
+void ServerCore::StopListening() {
+  if (listener_.IsListening() && !acceptPaused_) {
+    arrivals_.Forget(listener_.Native());
+  }
+  listener_ = Listener();
+  acceptPaused_ = false;
 }
 
 void ServerCore::PauseAccepting() {

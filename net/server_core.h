@@ -79,10 +79,12 @@ class ServerCore {
   // nested event loop), it does nothing.
   void HandleReadiness();
   bool InTurn() const { return inTurn_; }
-  // For a handler that ends the server: the turn raises no further event
-  // and handles nothing more, and the owner destroys the core once
-  // HandleReadiness has returned.
-  void EndAfterTurn() { ending_ = true; }
+  // For a handler that ends the server: every connection and the listener
+  // close now, raising nothing, as at destruction (the process may end
+  // before the turn does); the turn raises no further event and handles
+  // nothing more, and the owner destroys the core once HandleReadiness has
+  // returned.
+  void EndAfterTurn();
 
   // Returns whether the data was sent or kept to be sent.
   bool Send(const Text& client, const BytePieces& data, int waitSeconds);
@@ -133,6 +135,7 @@ class ServerCore {
   Poller& PollerOf(Connection::Watcher watcher);
   void WatchAllClients();
   void ForgetAllClients();
+  void StopListening();
   void PauseAccepting();
   void ResumeAccepting();
   void UpdateTimer();

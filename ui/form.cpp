@@ -5,6 +5,7 @@
 
 #include "ui/pictures/pictures.h"
 #include "ui/window_commands.h"
+#include "ui/window_literals.h"
 
 namespace board {
 namespace {
@@ -12,8 +13,8 @@ namespace {
 using enum ControlKind;
 
 // Type faces.
-constexpr const char* kYahei = "\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA";  // 微软雅黑
-constexpr const char* kSong = "\xCB\xCE\xCC\xE5";                   // 宋体
+constexpr const char* kYahei = window_literals::kYaheiFamily;
+constexpr const char* kSong = window_literals::kSongFamily;
 constexpr int kRegular = 400;
 constexpr int kBold = 700;
 

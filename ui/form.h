@@ -1,13 +1,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <ranges>
 #include <span>
 #include <vector>
 
 #include "text/byte_seq.h"
 #include "ui/control_id.h"
 #include "ui/geometry.h"
+#include "ui/picture_button_states.h"
 
 namespace board {
 
@@ -89,9 +92,23 @@ struct Form {
   // The controls in an order that makes every parent before its children,
   // and otherwise keeps the order of the list (so pages keep their indexes).
   std::vector<ControlId> ParentsFirst() const;
+  // The controls from the bottom of the stacking order up: raising each in
+  // turn above its siblings leaves the first listed on top.
+  auto BottomUp() const { return std::views::reverse(controls); }
 };
 
 const Form& MainForm();
+
+// Hands each picture of a picture button (or the one of a picture box) to
+// set, with the slot it fills.
+template <class SetPicture>
+void ForEachPicture(const FormControl& control, SetPicture&& set) {
+  for (std::size_t slot = 0; slot < control.pictures.size(); ++slot) {
+    if (const Picture picture = control.pictures[slot]) {
+      set(static_cast<PictureButtonStates::Slot>(slot), picture());
+    }
+  }
+}
 
 // Whether a left-button press on a control of this kind moves the window as a
 // press on a title bar would, instead of reaching the control.

@@ -4,7 +4,8 @@
 
 namespace board {
 
-// The ends of the program, which each platform's start-up provides.
+// The ends of the program. EndProgram and ShowFatalErrorBox are each
+// platform's; the rest is the same for all (fatal_error.cpp).
 
 // Destroys the window (its server closes every connection first) and ends
 // the process with exitCode. No handler runs and nothing is asked.
@@ -19,5 +20,9 @@ namespace board {
 // Makes ReportFatalError the handler of the text operations' fatal errors,
 // such as failed allocations.
 void InstallFatalErrorReport();
+
+// The platform's box for ReportFatalError: caption and text, the stop icon,
+// one OK button, no owner window; returns once the user has closed it.
+void ShowFatalErrorBox(const Text& caption, const Text& text);
 
 }  // namespace board

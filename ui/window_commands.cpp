@@ -10,15 +10,13 @@ namespace board {
 
 void OnCloseClicked(Window& window) { window.EndProgram(0); }
 
-void OnMinimizeClicked(Window& window) {
-  const bool minimised = window.CloseWindow();
-  static_cast<void>(minimised);
-}
+// Whether the window could be minimised is of no further use.
+void OnMinimizeClicked(Window& window) { window.CloseWindow(); }
 
+// The box's text goes as soon as the number is read from it, before the
+// server moves.
 void OnStartServerClicked(Window& window) {
-  Text text = window.ReadText(ControlId::编辑框9);
-  const int port = TextToInt(text);
-  text = Text();
+  const int port = TextToInt(window.ReadText(ControlId::编辑框9));
   MessageServer& server = window.Server();
   const int before = server.GetPort();
   server.SetPort(port);

@@ -22,9 +22,10 @@ Received ReadUntilEnded(const Socket& client) {
 }
 
 // A handler may destroy the server in the middle of a turn in which other
-// clients are ready too: the turn raises nothing more, and once it is over
-// the listener and every connection are closed, the answer just sent still
-// reaching its client.
+// clients are ready too: the listener and every connection close at once
+// (the handler may go on to end the process), the answer just sent still
+// reaching its client; the turn raises nothing more, and what is left of the
+// server goes when it is over.
 class EndingHandler : public ::testing::TestWithParam<int> {};
 
 TEST_P(EndingHandler, EndsTheServerOnceTheTurnIsOver) {
@@ -34,6 +35,7 @@ TEST_P(EndingHandler, EndsTheServerOnceTheTurnIsOver) {
   ASSERT_TRUE(server->IsListening());
   MessageServer* raw = server.get();
   int raisedAfterEnd = 0;
+  bool portFreedAtOnce = false;
   Text ender;
   for (const int event :
        {MessageServer::DataArrival, MessageServer::ClientEnter,
@@ -48,6 +50,7 @@ TEST_P(EndingHandler, EndsTheServerOnceTheTurnIsOver) {
       raw->SendData(ender, Text("bye"));
       raw->CloseAfterSend(ender);
       server.reset();
+      portFreedAtOnce = !PortTaken(port);
     });
   }
   std::vector<Socket> clients;
@@ -59,6 +62,7 @@ TEST_P(EndingHandler, EndsTheServerOnceTheTurnIsOver) {
   }
   ASSERT_EQ(server, nullptr);
   EXPECT_EQ(raisedAfterEnd, 0);
+  EXPECT_TRUE(portFreedAtOnce);
   for (const Socket& client : clients) {
     const Received received = ReadUntilEnded(client);
     EXPECT_TRUE(received.ended);
@@ -67,7 +71,6 @@ TEST_P(EndingHandler, EndsTheServerOnceTheTurnIsOver) {
       EXPECT_EQ(received.bytes, "bye");
     }
   }
-  EXPECT_FALSE(PortTaken(port));
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, EndingHandler,

@@ -81,11 +81,9 @@ QWidget* MakePictureButton(const FormControl& control, QWidget& parent) {
   auto* button = Place<PictureButton>(control, parent);
   if (control.cursor == Cursor::Arrow) button->setCursor(Qt::ArrowCursor);
   if (control.cursor == Cursor::Hand) button->setCursor(Qt::PointingHandCursor);
-  for (int slot = 0; slot < PictureButtonStates::kSlotCount; ++slot) {
-    if (const Picture picture = control.pictures[slot]) {
-      button->SetPicture(static_cast<PictureButton::Slot>(slot), picture());
-    }
-  }
+  ForEachPicture(control, [&](PictureButton::Slot slot, const ByteSeq& png) {
+    button->SetPicture(slot, png);
+  });
   return button;
 }
 

@@ -1,8 +1,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "text/allocation.h"
-#include "ui/fatal_error_text.h"
 #include "ui/lifecycle.h"
 #include "ui/qt/text_conversion.h"
 
@@ -20,27 +18,14 @@ void EnsureApplication() {
   static QApplication application(argc, argv);
 }
 
-void ReportThroughBox(const char* message, int routine, int statement) {
-  ReportFatalError(Text(message), routine, statement);
-}
-
 }  // namespace
 
-void ReportFatalError(const Text& message, int routine, int statement) {
-  // A failure while reporting (say, no memory for the box) ends at once.
-  static bool reporting = false;
-  if (reporting) EndProgram(-1);
-  reporting = true;
-
+void ShowFatalErrorBox(const Text& caption, const Text& text) {
   EnsureApplication();
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("错误"),
-                  TextToQString(FatalErrorText(message, routine, statement)),
-                  QMessageBox::Ok, nullptr);
+  QMessageBox box(QMessageBox::Critical, TextToQString(caption),
+                  TextToQString(text), QMessageBox::Ok, nullptr);
   box.setTextFormat(Qt::PlainText);
   box.exec();
-  EndProgram(-1);
 }
-
-void InstallFatalErrorReport() { SetFatalErrorHandler(&ReportThroughBox); }
 
 }  // namespace board

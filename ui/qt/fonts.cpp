@@ -3,15 +3,16 @@
 #include <string_view>
 
 #include "ui/qt/text_conversion.h"
+#include "ui/window_literals.h"
 
 namespace board {
 namespace {
 
 QString FamilyServing(std::string_view family) {
-  if (family == "\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA") {  // 微软雅黑
+  if (family == window_literals::kYaheiFamily) {
     return QStringLiteral("WenQuanYi Micro Hei");
   }
-  if (family == "\xCB\xCE\xCC\xE5") {  // 宋体
+  if (family == window_literals::kSongFamily) {
     return QStringLiteral("AR PL UMing CN");
   }
   return TextToQString(Text(family));

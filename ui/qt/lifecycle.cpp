@@ -7,20 +7,14 @@
 #include <exception>
 #include <memory>
 
-#include "text/allocation.h"
-#include "text/run_directory.h"
 #include "ui/centring.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/run_program.h"
 #include "ui/qt/termination_signals.h"
+#include "ui/start_up.h"
 
 namespace board {
 namespace {
-
-// Where a window that cannot be made is reported: the window, at the
-// start-up step that makes it.
-constexpr int kMainWindowRoutine = 1;
-constexpr int kCreateWindowStatement = 4;
 
 std::unique_ptr<MainWindow> g_window;
 bool g_ending = false;
@@ -29,10 +23,7 @@ void CreateWindow() {
   try {
     g_window = std::make_unique<MainWindow>();
   } catch (const std::exception&) {
-    ReportFatalError(
-        "\xD4\xD8\xC8\xEB\xC6\xF4\xB6\xAF\xB4\xB0\xBF\xDA"
-        "\xCA\xA7\xB0\xDC",  // 载入启动窗口失败
-        kMainWindowRoutine, kCreateWindowStatement);
+    ReportWindowNotMade();
   }
 }
 
@@ -64,13 +55,11 @@ int RunProgram(int argc, char* argv[]) { return RunProgram(argc, argv, {}); }
 
 int RunProgram(int argc, char* argv[],
                const std::function<void(MainWindow&)>& afterShown) {
-  InstallFatalErrorReport();
-  KeepLargeBlocksOutOfTheHeap();
-  EnterRunDirectory();
+  PrepareProcess();
   TerminationSignals terminationSignals;
   QApplication application(argc, argv);
   CreateWindow();
-  g_window->SetCurrentPage(ControlId::选择夹1, 0);
+  OpenFirstPage(*g_window);
   ShowCentred(*g_window);
   // The window manager's close request, Escape and the termination signals
   // all close the window; the last window closed ends the loop.

@@ -94,11 +94,10 @@ void MainWindow::BindClick(QWidget& widget, Command command) {
   }
 }
 
-// Qt draws later siblings above earlier ones, so each control is raised from
-// the bottom of the list up; the first one listed ends on top.
+// Qt draws later siblings above earlier ones; raising puts one on top.
 void MainWindow::SetStacking(const Form& form) {
-  for (auto row = form.controls.rbegin(); row != form.controls.rend(); ++row) {
-    if (QWidget* widget = controls_[IndexOf(row->id)]) widget->raise();
+  for (const FormControl& row : form.BottomUp()) {
+    if (QWidget* widget = controls_[IndexOf(row.id)]) widget->raise();
   }
 }
 

@@ -1,7 +1,7 @@
 #include "ui/qt/text_conversion.h"
 
-#include "message/query_value.h"
 #include "text/byte_seq.h"
+#include "text/encoding.h"
 
 namespace board {
 namespace {

@@ -20,6 +20,7 @@
 #include "ui/windows/push_button.h"
 #include "ui/windows/surface.h"
 #include "ui/windows/wide_text.h"
+#include "ui/windows/window_text.h"
 
 namespace board {
 namespace {
@@ -42,11 +43,9 @@ std::unique_ptr<PictureButton> MakePictureButton(const FormControl& control,
                                                  std::function<void()> click) {
   auto button = std::make_unique<PictureButton>(control.cursor, click);
   button->SetScale(scale);
-  for (int slot = 0; slot < PictureButtonStates::kSlotCount; ++slot) {
-    if (const Picture picture = control.pictures[slot]) {
-      button->SetPicture(static_cast<PictureButton::Slot>(slot), picture());
-    }
-  }
+  ForEachPicture(control, [&](PictureButton::Slot slot, const ByteSeq& png) {
+    button->SetPicture(slot, png);
+  });
   return button;
 }
 
@@ -130,18 +129,35 @@ void MainWindow::SetIcons() {
   smallIcon_ = std::move(little);
 }
 
-// Pages and the server have no window; every other control gets one, with
-// its font.
+// Each kind of control is made here, and the switch names every kind, so
+// that a new kind cannot become a plain surface unnoticed. Pages and the
+// server have no window; every other control gets one, with its font.
 bool MainWindow::Realise(const FormControl& control) {
-  if (control.kind == ControlKind::Server ||
-      control.kind == ControlKind::Page) {
-    return true;
+  const HWND parent = ParentHwnd(control.parent);
+  HWND hwnd = nullptr;
+  switch (control.kind) {
+    case ControlKind::Page:
+    case ControlKind::Server:
+      return true;
+    case ControlKind::OneLineEdit:
+    case ControlKind::MultiLineEdit:
+      hwnd = CreateEdit(control, parent);
+      break;
+    case ControlKind::PushButton:
+      hwnd = CreateDrawnWindow(
+          control, parent,
+          std::make_unique<PushButton>(control, ClickOf(control)));
+      break;
+    case ControlKind::PictureButton:
+      hwnd = CreatePictureButton(control, parent);
+      break;
+    case ControlKind::Label:
+    case ControlKind::PictureBox:
+    case ControlKind::PageContainer:
+      hwnd = CreateDrawnWindow(control, parent,
+                               MakeSurface(control, scale_, colours_));
+      break;
   }
-  HWND parent = ParentHwnd(control.parent);
-  HWND hwnd = control.kind == ControlKind::OneLineEdit ||
-                      control.kind == ControlKind::MultiLineEdit
-                  ? CreateEdit(control, parent)
-                  : CreateDrawnWindow(control, parent);
   if (hwnd == nullptr) return false;
   controls_.Set(control.id, hwnd);
   UniqueFont& font = fonts_[IndexOf(control.id)];
@@ -150,16 +166,30 @@ bool MainWindow::Realise(const FormControl& control) {
   return true;
 }
 
-HWND MainWindow::CreateDrawnWindow(const FormControl& control, HWND parent) {
-  ControlWindow& drawn = CreateDrawn(control);
+std::function<void()> MainWindow::ClickOf(const FormControl& control) {
+  return [this, command = control.click] {
+    if (command != nullptr) command(*this);
+  };
+}
+
+HWND MainWindow::CreatePictureButton(const FormControl& control, HWND parent) {
+  auto button = MakePictureButton(control, scale_, ClickOf(control));
+  pictureButtons_[IndexOf(control.id)] = button.get();
+  return CreateDrawnWindow(control, parent, std::move(button));
+}
+
+// The object that draws the control is kept for the life of the window.
+HWND MainWindow::CreateDrawnWindow(const FormControl& control, HWND parent,
+                                   std::unique_ptr<ControlWindow> drawn) {
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
                       WS_CLIPCHILDREN | (control.enabled ? 0 : WS_DISABLED);
   const std::wstring text = WideFromText(control.text ? control.text : "");
-  if (!drawn.Create(parent, text.c_str(), style, 0, scale_.Of(control.rect),
-                    ChildId(control.id))) {
+  drawn_.push_back(std::move(drawn));
+  if (!drawn_.back()->Create(parent, text.c_str(), style, 0,
+                             scale_.Of(control.rect), ChildId(control.id))) {
     return nullptr;
   }
-  return drawn.Hwnd();
+  return drawn_.back()->Hwnd();
 }
 
 HWND MainWindow::CreateEdit(const FormControl& control, HWND parent) {
@@ -168,26 +198,6 @@ HWND MainWindow::CreateEdit(const FormControl& control, HWND parent) {
     log_ = std::make_unique<LogBox>(edit, Hwnd(), kLogFlushTimer);
   }
   return edit;
-}
-
-// The object that draws a control of one of the kinds drawn here; it is
-// kept for the life of the window.
-ControlWindow& MainWindow::CreateDrawn(const FormControl& control) {
-  const auto click = [this, command = control.click] {
-    if (command != nullptr) command(*this);
-  };
-  std::unique_ptr<ControlWindow> drawn;
-  if (control.kind == ControlKind::PictureButton) {
-    auto button = MakePictureButton(control, scale_, click);
-    pictureButtons_[IndexOf(control.id)] = button.get();
-    drawn = std::move(button);
-  } else if (control.kind == ControlKind::PushButton) {
-    drawn = std::make_unique<PushButton>(control, click);
-  } else {
-    drawn = MakeSurface(control, scale_, colours_);
-  }
-  drawn_.push_back(std::move(drawn));
-  return *drawn_.back();
 }
 
 // The controls of a page lie directly on the page container: a page has no
@@ -200,12 +210,10 @@ HWND MainWindow::ParentHwnd(ControlId parent) const {
   return controls_.Of(parent);
 }
 
-// Each control goes to the top of its siblings, from the bottom of the list
-// up, so that the first one listed ends on top.
+// Each control goes to the top of its siblings.
 void MainWindow::SetStacking() {
-  for (auto row = form_.controls.rbegin(); row != form_.controls.rend();
-       ++row) {
-    if (HWND hwnd = controls_.Of(row->id)) {
+  for (const FormControl& row : form_.BottomUp()) {
+    if (HWND hwnd = controls_.Of(row.id)) {
       ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
@@ -229,12 +237,7 @@ bool MainWindow::PreHandle(const MSG& message) {
 }
 
 Text MainWindow::ReadText(ControlId box) const {
-  HWND hwnd = controls_.Of(box);
-  const int length = ::GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      ::GetWindowTextW(hwnd, text.data(), length + 1)));
-  return TextFromWide(text);
+  return TextFromWide(WindowText(controls_.Of(box)));
 }
 
 void MainWindow::AppendText(ControlId box, const Text& text) {

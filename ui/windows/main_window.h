@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,9 +63,11 @@ class MainWindow : public ControlWindow, public Window {
   bool CreateFrame();
   void SetIcons();
   bool Realise(const FormControl& control);
+  std::function<void()> ClickOf(const FormControl& control);
   HWND CreateEdit(const FormControl& control, HWND parent);
-  HWND CreateDrawnWindow(const FormControl& control, HWND parent);
-  ControlWindow& CreateDrawn(const FormControl& control);
+  HWND CreatePictureButton(const FormControl& control, HWND parent);
+  HWND CreateDrawnWindow(const FormControl& control, HWND parent,
+                         std::unique_ptr<ControlWindow> drawn);
   HWND ParentHwnd(ControlId parent) const;
   void SetStacking();
   void OnDpiChanged(int dpi, const RECT& suggested);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/windows/gdi_handles.h"
+#include "ui/windows/window_text.h"
 
 namespace board {
 
@@ -59,14 +60,12 @@ void PushButton::Paint(HDC dc) {
 }
 
 void PushButton::PaintCaption(HDC dc, RECT area) {
-  const int length = ::GetWindowTextLengthW(Hwnd());
-  std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
-  ::GetWindowTextW(Hwnd(), caption.data(), length + 1);
+  const std::wstring caption = WindowText(Hwnd());
   const HGDIOBJ previous =
       font_ != nullptr ? ::SelectObject(dc, font_) : nullptr;
   ::SetTextColor(dc, ColourRef(control_.textColour));
   ::SetBkMode(dc, TRANSPARENT);
-  ::DrawTextW(dc, caption.c_str(), length, &area,
+  ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   if (previous != nullptr) ::SelectObject(dc, previous);
 }

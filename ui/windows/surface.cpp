@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ui/windows/window_text.h"
+
 namespace board {
 
 void Surface::SetScale(const DisplayScale& scale) {
@@ -39,17 +41,15 @@ void Surface::Paint(HDC dc) {
 }
 
 void Surface::PaintText(HDC dc, const RECT& area) {
-  const int length = ::GetWindowTextLengthW(Hwnd());
-  if (length == 0) return;
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  ::GetWindowTextW(Hwnd(), text.data(), length + 1);
+  const std::wstring text = WindowText(Hwnd());
+  if (text.empty()) return;
   const HGDIOBJ previous =
       font_ != nullptr ? ::SelectObject(dc, font_) : nullptr;
   ::SetTextColor(dc, ColourRef(control_.textColour));
   ::SetBkMode(dc, TRANSPARENT);
   RECT box = area;
   const UINT align = control_.align == Align::Centre ? DT_CENTER : DT_LEFT;
-  ::DrawTextW(dc, text.c_str(), length, &box,
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
               align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   if (previous != nullptr) ::SelectObject(dc, previous);
 }
