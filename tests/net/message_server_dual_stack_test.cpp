@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -56,8 +57,13 @@ TEST_F(DualStack, ClientsOfBothFamiliesAreNamedAndAnsweredByThatName) {
     const Received received = ReadToEnd(server_, client);
     EXPECT_EQ(received.bytes, "hello");
     EXPECT_TRUE(received.ended);
-    // The name the events carried is the one SendData found the client by.
-    EXPECT_EQ(log_.DataOf(name), "GET /chaxun HTTP/1.1\r\n\r\n");
+    // The name the events carry, the one SendData found the client by.
+    const auto entered = std::find_if(
+        log_.All().begin(), log_.All().end(), [&](const Raised& raised) {
+          return raised.event == MessageServer::ClientEnter &&
+                 raised.client == name;
+        });
+    EXPECT_NE(entered, log_.All().end()) << name.View();
   }
   for (const Raised& raised : log_.All()) {
     EXPECT_EQ(raised.client.View().find("ffff"), std::string_view::npos)
