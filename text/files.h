@@ -1,7 +1,9 @@
 #pragma once
 
 // Whole-file reading and writing. A path is a Text in code page 936; it is
-// converted to the operating system's file name and otherwise used as given.
+// converted to the operating system's file name and otherwise used as given
+// (on Windows made full, as the system would make it, and given the prefix
+// that lifts the path length limit: see windows/extended_length_path.h).
 
 #include <initializer_list>
 
