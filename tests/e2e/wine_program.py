@@ -1,6 +1,7 @@
 """The Windows program under Wine, driven as the Linux one is: a copy
 in a temporary folder, started on an X display and ended the ways a Windows
-user ends it.
+user ends it. The 32-bit program runs under 32-bit Wine, in the same
+prefix.
 
 Wine is not Windows. Where it differs in a way these tests meet, they work
 around Wine and the program relies on none of it:
@@ -24,6 +25,7 @@ import atexit
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import time
@@ -36,9 +38,22 @@ PREFIX_SCRIPT = os.path.join(HERE, os.pardir, os.pardir, "scripts",
                              "wine_prefix")
 WINE_DIR = "/usr/lib/wine"  # Debian's; wine64 is not always on the PATH
 WINE = os.path.join(WINE_DIR, "wine64")
+WINE32 = os.path.join(WINE_DIR, "wine")
+IMAGE_FILE_MACHINE_I386 = 0x14C
 WINESERVER = os.path.join(WINE_DIR, "wineserver")
 # A point of the window whose click starts nothing: the page area.
 NEUTRAL_POINT = (300, 276)
+
+
+def loader_for(executable):
+    """The Wine loader that runs executable as the process it starts: the
+    64-bit loader hands a 32-bit program on to another process (start.exe),
+    whose windows and end the tests would not find by the process started."""
+    with open(executable, "rb") as f:
+        header = f.read(4096)
+    pe = struct.unpack_from("<I", header, 0x3C)[0]
+    machine = struct.unpack_from("<H", header, pe + 4)[0]
+    return WINE32 if machine == IMAGE_FILE_MACHINE_I386 else WINE
 
 
 def xdotool(environment, *args):
@@ -157,7 +172,8 @@ class WineProgramCopy(board.ProgramCopy):
         log = open(self.log_path, "ab")
         # Started from an unrelated folder: the program finds its own.
         self.process = subprocess.Popen(
-            [WINE, self.executable], cwd="/", env=self.environment,
+            [loader_for(self.executable), self.executable], cwd="/",
+            env=self.environment,
             stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         log.close()
         if wait_port:

@@ -23,7 +23,7 @@ GetDpiForWindowFunction GetDpiForWindowOrNull() {
 
 int SystemDpi() {
   HDC screen = ::GetDC(nullptr);
-  const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSX) : 0;
   if (screen != nullptr) ::ReleaseDC(nullptr, screen);
   return dpi;
 }

@@ -5,7 +5,7 @@
 namespace board {
 
 // The system DPI: that of the primary monitor when the user signed in, the
-// one DPI of every window on Windows 7 and 8 (GetDeviceCaps, LOGPIXELSY, of
+// one DPI of every window on Windows 7 and 8 (GetDeviceCaps, LOGPIXELSX, of
 // the screen).
 int SystemDpi();
 
