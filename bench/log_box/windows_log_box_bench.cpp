@@ -5,11 +5,17 @@
 // and drops its oldest lines. The longest burst is the longest time the
 // window's one thread, which also serves the clients, is held.
 //
-//   log-box-bench [lines per burst] [lines while full]
+//   log-box-bench [lines per burst] [lines while full] [line length]
+//
+// With a line length (in bytes, as a query of a long message logs a
+// kibibyte of it) the box fills by its characters rather than its lines, and
+// the memory the process holds (its working set) is given once it is full.
 //
 // Needs a display (under Wine, an X server such as Xvfb).
 
 #include <windows.h>
+// after windows.h
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,12 +54,16 @@ double Seconds() {
   return static_cast<double>(now.QuadPart) / static_cast<double>(frequency);
 }
 
-// "127.0.0.1:<port> ： abcd\r\n" in code page 936, as a query logs it.
-board::Text QueryLine(int port) {
-  const std::string line =
-      "127.0.0.1:" + std::to_string(port) + " \xA3\xBA abcd\r\n";
-  return board::Text(line.c_str());
+// "127.0.0.1:<port> ： abcd…\r\n" in code page 936, as a query logs it,
+// the message long enough for the line to have length bytes (at least
+// "abcd").
+board::Text QueryLine(int port, int length) {
+  std::string line = "127.0.0.1:" + std::to_string(port) + " \xA3\xBA abcd";
+  while (static_cast<int>(line.size()) + 2 < length) line += 'x';
+  return board::Text((line + "\r\n").c_str());
 }
+
+int g_lineLength = 0;
 
 struct FeedResult {
   double microsPerLine = 0;
@@ -68,7 +78,7 @@ FeedResult Feed(board::LogBox& box, HWND edit, int lines, int burst) {
   for (int done = 0; done < lines;) {
     const double burstStart = Seconds();
     for (int i = 0; i < burst && done < lines; ++i, ++done) {
-      box.AppendText(QueryLine(32768 + done % 28000));
+      box.AppendText(QueryLine(32768 + done % 28000, g_lineLength));
     }
     box.Flush();
     ::UpdateWindow(edit);
@@ -107,11 +117,22 @@ int main(int argc, char** argv) {
   ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
   board::LogBox box(edit, holder.Hwnd(), kFlushTimer);
 
+  g_lineLength = argc > 3 ? std::atoi(argv[3]) : 0;
+  // The lines the box holds once full, by its lines or its characters.
+  const int full = static_cast<int>(std::min<long long>(
+      board::log_box::kMaxLines,
+      board::log_box::kMaxChars / std::max(1, g_lineLength)));
   std::printf("burst of %d lines\n", burst);
-  constexpr int kStep = board::log_box::kMaxLines / 10;
-  for (int filled = 0; filled < board::log_box::kMaxLines; filled += kStep) {
-    Report("filling", filled + kStep, Feed(box, edit, kStep, burst));
+  const int step = full / 10;
+  for (int filled = 0; filled + step <= full; filled += step) {
+    Report("filling", filled + step, Feed(box, edit, step, burst));
   }
-  Report("full", board::log_box::kMaxLines, Feed(box, edit, whileFull, burst));
+  Report("full", full, Feed(box, edit, whileFull, burst));
+  PROCESS_MEMORY_COUNTERS memory = {};
+  memory.cb = sizeof memory;
+  if (::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory)) {
+    std::printf("working set %zu KiB, at most %zu KiB\n",
+                memory.WorkingSetSize / 1024, memory.PeakWorkingSetSize / 1024);
+  }
   return 0;
 }

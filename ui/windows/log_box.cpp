@@ -39,8 +39,8 @@ void SelectEnd(HWND edit) {
 
 }  // namespace
 
-LogBox::LogBox(HWND edit, HWND owner, UINT_PTR timerId)
-    : edit_(edit), owner_(owner), timerId_(timerId) {}
+LogBox::LogBox(HWND edit, HWND owner, UINT_PTR timerId, const LogBudget& budget)
+    : edit_(edit), owner_(owner), timerId_(timerId), budget_(budget) {}
 
 LogBox::~LogBox() {
   if (timerSet_) ::KillTimer(owner_, timerId_);
@@ -71,7 +71,7 @@ void LogBox::AppendText(const Text& text) {
 // can; the box keeps what that leaves. The user cannot edit a hidden box, so
 // its text is as the last update and the cuts left it.
 void LogBox::KeepHiddenTextWithinBudget() {
-  const LogBudget budget = LogBoxBudget();
+  const LogBudget& budget = budget_;
   const LogSize gathered = SizeOf(pending_, pendingLines_);
   const LogSize held{lines_, TextLength(edit_)};
   if (!IsOverBudget({held.lines + gathered.lines, held.chars + gathered.chars},
@@ -121,8 +121,8 @@ void LogBox::Flush() {
   // Drawn once, when everything is in, instead of once per change.
   ::SendMessageW(edit_, WM_SETREDRAW, FALSE, 0);
   InsertAtEnd(std::exchange(pending_, std::wstring()));
-  if (IsOverBudget({lines_, TextLength(edit_)}, LogBoxBudget())) {
-    DropOldestLines(LogBoxBudget());
+  if (IsOverBudget({lines_, TextLength(edit_)}, budget_)) {
+    DropOldestLines(budget_);
   }
   ::SendMessageW(edit_, WM_SETREDRAW, TRUE, 0);
   ShowEnd();

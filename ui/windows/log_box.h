@@ -22,7 +22,8 @@ class LogBox {
  public:
   // The owner's window gets WM_TIMER with timerId when gathered text is due,
   // and hands it to Flush.
-  LogBox(HWND edit, HWND owner, UINT_PTR timerId);
+  LogBox(HWND edit, HWND owner, UINT_PTR timerId,
+         const LogBudget& budget = LogBoxBudget());
   ~LogBox();
   LogBox(const LogBox&) = delete;
   LogBox& operator=(const LogBox&) = delete;
@@ -46,6 +47,7 @@ class LogBox {
   HWND edit_;
   HWND owner_;
   UINT_PTR timerId_;
+  LogBudget budget_;
   std::wstring pending_;
   long long pendingLines_ = 0;  // line ends in pending_
   bool caretPending_ = false;
