@@ -17,9 +17,9 @@
 namespace board {
 
 // The TCP server: listens on one port on every local address, IPv4 and (where
-// the system has it) IPv6, accepts
-// any number of clients and raises its events synchronously on the thread
-// that calls HandleReadiness. It knows nothing of what the bytes mean.
+// the system has it) IPv6, accepts any number of clients and raises its
+// events synchronously on the thread that calls HandleReadiness. It knows
+// nothing of what the bytes mean.
 class MessageServer {
  public:
   enum Event { DataArrival = 0, ClientEnter = 1, ClientLeave = 2 };

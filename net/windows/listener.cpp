@@ -64,12 +64,13 @@ bool SaysNoIpv6(int error) {
 //   the check, an exception kept for old programs.
 // SO_EXCLUSIVEADDRUSE would refuse that exception too, but the same document
 // warns that a port bound with it cannot be bound again while connections
-// accepted on it are still active, and a server that closes first leaves
-// every answered connection in TIME_WAIT for minutes: a restart right after
-// serving, or a move back to a port whose clients are still connected, would
-// find the port refused. Without the option that rule does not apply, and
-// both listen at once. Wine's sockets are Linux sockets (plain bind with
-// SO_REUSEADDR semantics taken from the host), so Wine shows neither rule.
+// accepted on it are still active, even after the sockets are closed, for as
+// long as the transport keeps them; a server that closes first leaves every
+// answered connection with the transport in TIME_WAIT for minutes. A restart
+// right after serving, or a move back to a port whose clients are still
+// connected, would find the port refused. Without the option that rule does
+// not apply, and both listen at once. Wine's sockets are Linux sockets,
+// whose bind follows Linux's rules, so Wine shows neither rule.
 Socket NewListeningSocket(int family) {
   Socket listener(::socket(family, SOCK_STREAM, IPPROTO_TCP));
   if (!listener.IsValid()) return {};
