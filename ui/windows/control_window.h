@@ -20,8 +20,9 @@ class ControlWindow {
               const Rect& rect, int childId);
 
   HWND Hwnd() const { return hwnd_; }
-  // The display's DPI changed: what the control draws at its own size (its
-  // pictures) is made anew for scale. Its place and font come from outside.
+  // For a display of scale's DPI, when made and when the DPI changes: what
+  // the control draws at its own size (its pictures) is made anew. Its place
+  // and font come from outside.
   virtual void SetScale(const DisplayScale& /*scale*/) {}
 
  protected:
