@@ -20,6 +20,10 @@ std::wstring WholeText(HWND edit) {
   return text;
 }
 
+// Only says when to look: "GetWindowTextLengthW function (winuser.h)" and
+// "WM_GETTEXTLENGTH message" allow the answer to be larger than the text,
+// never smaller, with mixtures of ANSI and Unicode (the box is a Unicode
+// window, read with the wide calls). What goes is found in the text itself.
 long long TextLength(HWND edit) { return ::GetWindowTextLengthW(edit); }
 
 // Takes the first end characters of the box's text away.
