@@ -1,3 +1,5 @@
+#include "net/socket.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "net/listener.h"
-#include "net/socket.h"
 #include "tests/net/loopback.h"
 
 namespace board::testing {
