@@ -6,19 +6,12 @@
 #include "ui/log_box_limits.h"
 #include "ui/log_budget.h"
 #include "ui/windows/wide_text.h"
+#include "ui/windows/window_text.h"
 
 namespace board {
 namespace {
 
 constexpr ULONGLONG kIdleShare = 3;
-
-std::wstring WholeText(HWND edit) {
-  const int length = ::GetWindowTextLengthW(edit);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      ::GetWindowTextW(edit, text.data(), length + 1)));
-  return text;
-}
 
 // Only says when to look: "GetWindowTextLengthW function (winuser.h)" and
 // "WM_GETTEXTLENGTH message" allow the answer to be larger than the text,
@@ -144,7 +137,7 @@ void LogBox::InsertAtEnd(const std::wstring& text) {
 // The count of lines kept here only says when to look: the user may have
 // edited the text, so what goes is found in the text itself.
 void LogBox::DropOldestLines(const LogBudget& budget) {
-  const std::wstring text = WholeText(edit_);
+  const std::wstring text = WindowText(edit_);
   const std::size_t end = OldestTextEnd(text, budget);
   lines_ = std::count(text.begin() + static_cast<std::ptrdiff_t>(end),
                       text.end(), L'\n');
