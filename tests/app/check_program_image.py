@@ -114,6 +114,10 @@ def problems(image):
                                                    "dpiAwareness")]
     if len(awareness) != 1 or not awareness[0].startswith("PerMonitorV2"):
         found.append(f"dpiAwareness {awareness}, expected PerMonitorV2 first")
+    long_paths = [e.text.strip() for e in root.iter(SETTINGS_2016 +
+                                                    "longPathAware")]
+    if long_paths != ["true"]:
+        found.append(f"longPathAware {long_paths}, expected true")
     return found
 
 
