@@ -1,5 +1,8 @@
 #include "message/request_dispatcher.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "message/literals.h"
 #include "message/log_entry_limit.h"
 #include "message/query_value.h"
@@ -16,6 +19,7 @@ struct Keywords {
   Text publish{literals::kPublishKeyword};
   Text clear{literals::kClearKeyword};
   Text query{literals::kQueryKeyword};
+  Text querySeparator{literals::kQueryLogSeparator};
 };
 
 const Keywords& Words() {
@@ -43,10 +47,16 @@ std::optional<Text> RequestLine(const Text& request) {
 }
 
 // Only the first three bytes count, in any letter case: GETX passes, GE does
-// not.
+// not. Bytes that match a letter are one-byte characters, so the letters are
+// compared in place, byte by byte.
 bool IsGet(const Text& requestLine) {
-  return CompareText(ToLowerAscii(TextLeft(requestLine, 3)),
-                     literals::kGetMethod) == 0;
+  const std::string_view method = literals::kGetMethod;
+  const std::string_view start = requestLine.View().substr(0, method.size());
+  return std::equal(
+      start.begin(), start.end(), method.begin(), method.end(),
+      [](char have, char want) {
+        return (have >= 'A' && have <= 'Z' ? have + ('a' - 'A') : have) == want;
+      });
 }
 
 }  // namespace
@@ -101,9 +111,17 @@ ByteSeq RequestDispatcher::Clear(const Text& client) {
 // copied into the line.
 ByteSeq RequestDispatcher::Query(const Text& client) {
   ByteSeq content = store_.ReadMessage();
-  const Text shown(content.View().substr(0, kMaxShownEntryBytes + 1));
-  log_.AppendText(ConcatTexts(
-      {client, literals::kQueryLogSeparator, shown, literals::kLineEnd}));
+  const std::string_view shown =
+      content.View().substr(0, kMaxShownEntryBytes + 1);
+  // Put together in place: the line is made on every query.
+  Text line;
+  line.Reserve(client.Length() + Words().querySeparator.Length() +
+               static_cast<int>(shown.size()) + Words().lineEnd.Length());
+  line.Append(client);
+  line.Append(Words().querySeparator);
+  line.Append(shown);  // up to its first zero byte
+  line.Append(Words().lineEnd);
+  log_.AppendText(line);
   return content;
 }
 
