@@ -1,49 +1,62 @@
 #include "message/request_dispatcher.h"
 
-#include "message/byte_substitution.h"
+#include <algorithm>
+#include <string_view>
+
 #include "message/literals.h"
 #include "message/log_entry_limit.h"
 #include "message/query_value.h"
+#include "message/response_head.h"
 #include "text/byte_operations.h"
-#include "text/text_list.h"
 #include "text/text_operations.h"
 
 namespace board {
 namespace {
 
-// Built once: every response is made from them.
-const Text& ResponseTemplate() {
-  static const Text response(literals::kResponseTemplate);
-  return response;
+// Made once, as every request is searched for them.
+struct Keywords {
+  Text lineEnd{literals::kLineEnd};
+  Text publish{literals::kPublishKeyword};
+  Text clear{literals::kClearKeyword};
+  Text query{literals::kQueryKeyword};
+  Text querySeparator{literals::kQueryLogSeparator};
+};
+
+const Keywords& Words() {
+  static const Keywords words;
+  return words;
 }
 
-const ByteSeq& BodyPlaceholder() {
-  static const ByteSeq placeholder = TextToBytes(literals::kBodyPlaceholder);
-  return placeholder;
-}
-
-bool Contains(const Text& line, const char* keyword) {
+bool Contains(const Text& line, const Text& keyword) {
   return FindText(line, keyword, std::nullopt, false) != -1;
 }
 
 ByteSeq Rejected() { return TextToBytes(literals::kRejectedBody); }
 
 // The first line of the request's head, or nothing when the request is empty
-// or its head is. Only that line is ever looked at, so each split stops at its
-// first delimiter: the first piece is the same as with no limit.
+// or its head is (the request begins with the head's end). The first line
+// end, a character start, comes no later than the head's end, so the line
+// runs to it whether or not the head ends.
 std::optional<Text> RequestLine(const Text& request) {
-  const TextList pieces = SplitText(request, Text(literals::kHeadEnd), 1);
-  if (ListCount(pieces) == 0) return std::nullopt;
-  const TextList lines = SplitText(pieces[1], Text(literals::kLineEnd), 1);
-  if (ListCount(lines) == 0) return std::nullopt;
-  return lines[1];
+  if (request.IsEmpty() || request.View().starts_with(literals::kHeadEnd)) {
+    return std::nullopt;
+  }
+  const int lineEnd = FindText(request, Words().lineEnd, std::nullopt, false);
+  if (lineEnd == -1) return request;
+  return Text(request.View().substr(0, static_cast<std::size_t>(lineEnd - 1)));
 }
 
 // Only the first three bytes count, in any letter case: GETX passes, GE does
-// not.
+// not. Bytes that match a letter are one-byte characters, so the letters are
+// compared in place, byte by byte.
 bool IsGet(const Text& requestLine) {
-  return CompareText(ToLowerAscii(TextLeft(requestLine, 3)),
-                     literals::kGetMethod) == 0;
+  const std::string_view method = literals::kGetMethod;
+  const std::string_view start = requestLine.View().substr(0, method.size());
+  return std::equal(
+      start.begin(), start.end(), method.begin(), method.end(),
+      [](char have, char want) {
+        return (have >= 'A' && have <= 'Z' ? have + ('a' - 'A') : have) == want;
+      });
 }
 
 }  // namespace
@@ -63,9 +76,9 @@ void RequestDispatcher::OnServerDataArrival() {
 ByteSeq RequestDispatcher::Answer(const Text& client, const Text& request) {
   const std::optional<Text> line = RequestLine(request);
   if (!line || !IsGet(*line)) return Rejected();
-  if (Contains(*line, literals::kPublishKeyword)) return Publish(client, *line);
-  if (Contains(*line, literals::kClearKeyword)) return Clear(client);
-  if (Contains(*line, literals::kQueryKeyword)) return Query(client);
+  if (Contains(*line, Words().publish)) return Publish(client, *line);
+  if (Contains(*line, Words().clear)) return Clear(client);
+  if (Contains(*line, Words().query)) return Query(client);
   return {};
 }
 
@@ -98,22 +111,24 @@ ByteSeq RequestDispatcher::Clear(const Text& client) {
 // copied into the line.
 ByteSeq RequestDispatcher::Query(const Text& client) {
   ByteSeq content = store_.ReadMessage();
-  const Text shown(content.View().substr(0, kMaxShownEntryBytes + 1));
-  log_.AppendText(ConcatTexts(
-      {client, literals::kQueryLogSeparator, shown, literals::kLineEnd}));
+  const std::string_view shown =
+      content.View().substr(0, kMaxShownEntryBytes + 1);
+  // Put together in place: the line is made on every query.
+  Text line;
+  line.Reserve(client.Length() + Words().querySeparator.Length() +
+               static_cast<int>(shown.size()) + Words().lineEnd.Length());
+  line.Append(client);
+  line.Append(Words().querySeparator);
+  line.Append(shown);  // up to its first zero byte
+  line.Append(Words().lineEnd);
+  log_.AppendText(line);
   return content;
 }
 
-// The length goes in as text first; the body goes in as bytes after the
-// placeholder was found, so zero bytes, "[len]" or "[data]" inside it reach
-// the client unchanged. The response stays in pieces: a stored message of
-// any length goes out from the one copy the store holds.
+// The response stays in pieces: a stored message of any length goes out from
+// the one copy the store holds.
 void RequestDispatcher::Respond(const Text& client, const ByteSeq& body) {
-  const Text head = ReplaceText(
-      ResponseTemplate(), literals::kLengthPlaceholder,
-      IntToText(BytesLength(body)), std::nullopt, std::nullopt, true);
-  server_.SendData(
-      client, ReplaceBytesInPieces(TextToBytes(head), BodyPlaceholder(), body));
+  server_.SendData(client, head_.Around(body));
   // The response says "Connection: close", so it is the last thing sent on
   // the connection; a client that reads until the server closes would
   // otherwise wait forever.

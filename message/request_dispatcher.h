@@ -2,6 +2,7 @@
 
 #include "message/message_store.h"
 #include "message/request_server.h"
+#include "message/response_head.h"
 #include "text/byte_seq.h"
 #include "text/text.h"
 
@@ -26,6 +27,7 @@ class RequestDispatcher {
   RequestServer& server_;
   RequestLog& log_;
   MessageStore& store_;
+  ResponseHead head_;
 };
 
 }  // namespace board

@@ -198,6 +198,18 @@ TEST_F(DispatcherTest, QueryOfStoredPlaceholdersIsSentVerbatim) {
   EXPECT_EQ(Arrive("GET /chaxun HTTP/1.1\r\n\r\n"), Response("[data][len]"));
 }
 
+// One dispatcher answers in turn bodies of other lengths, of the same length
+// again, and of the same length with other bytes: each answer carries its own
+// length and its own body, whatever was answered before it.
+TEST_F(DispatcherTest, AnswersInTurnEachCarryTheirOwnLengthAndBody) {
+  for (const std::string& message :
+       {"abcd"s, "abcd"s, "wxyz"s, ""s, "a\0b"s, "abcdefghij"s, "wxyz"s}) {
+    SCOPED_TRACE(message);
+    ASSERT_TRUE(store_.PublishMessage(ByteSeq(message)));
+    EXPECT_EQ(Arrive("GET /chaxun HTTP/1.1\r\n\r\n"), Response(message));
+  }
+}
+
 // A long message is answered whole, and its log line shows what the log
 // would show of the line with the whole message in it, however it ends: at
 // the limit, just past it, or at a zero byte inside the part shown.
