@@ -129,6 +129,10 @@ std::span<const Waitable> MessageServer::Waitables() const {
   return impl_->Core().Waitables();
 }
 
+void MessageServer::HandleReadinessItself() {
+  impl_->Core().HandleReadinessItself();
+}
+
 void MessageServer::HandleReadiness() {
   // Nothing may follow: a handler may have destroyed this server.
   impl_->Core().HandleReadiness();

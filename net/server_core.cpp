@@ -97,6 +97,10 @@ bool ServerCore::HandleReadiness() {
   return true;
 }
 
+void ServerCore::HandleReadinessItself() {
+  arrivals_.CallWhenReady([this] { return HandleReadiness(); });
+}
+
 bool ServerCore::HandleBatches(Poller& poller, std::int64_t end) {
   for (int batch = 0; batch < kMaxBatchesPerCall; ++batch) {
     const std::span<const Readiness> ready = poller.TakeReady();

@@ -72,6 +72,9 @@ class ServerCore {
   // Handles what is ready now. Returns false when a handler destroyed the
   // server.
   bool HandleReadiness();
+  // Has the poller call HandleReadiness itself where it can (see
+  // Poller::CallWhenReady).
+  void HandleReadinessItself();
 
   bool Send(const Text& client, const BytePieces& data, int waitSeconds);
   void CloseAfterSend(const Text& client);

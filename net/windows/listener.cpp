@@ -93,6 +93,7 @@ AcceptResult Listener::Accept() {
   // Responses are written whole, so nothing is gained by holding back a
   // short tail until the previous segment is acknowledged.
   SetOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
+  SetOption(socket, SOL_SOCKET, SO_SNDBUF, kSendBufferBytes);
   result.address =
       PeerAddressText(ntohl(peer.sin_addr.s_addr), ntohs(peer.sin_port));
   result.status = AcceptStatus::kAccepted;
