@@ -29,13 +29,6 @@ bool RegisterClassOnce(WNDPROC procedure) {
   return registered;
 }
 
-// Input or painting waits in the thread's queue. Posted messages are taken
-// before both (GetMessage: sent, posted, input, sent, paint, timer), so work
-// that keeps posting itself would starve them.
-bool InputOrPaintWaiting() {
-  return HIWORD(::GetQueueStatus(QS_INPUT | QS_PAINT)) != 0;
-}
-
 }  // namespace
 
 NoticeWindow::NoticeWindow()
@@ -94,7 +87,7 @@ bool NoticeWindow::DeadlineDue() const {
 
 void NoticeWindow::Wake() {
   ::SetEvent(wake_);
-  if (turn_ && !turnAsked_ && !turning_) AskForTurn();
+  if (turn_ && !turnAsked_ && !turning_) AskForTurn(false);
 }
 
 void NoticeWindow::ClearWake() { ::ResetEvent(wake_); }
@@ -117,11 +110,20 @@ void NoticeWindow::OnDeadlineTimer() {
 
 // A turn is asked for once, however many notices come before it runs: a
 // posted message, behind the notices already queued, so that one turn takes
-// them all; behind input and painting instead (a timer) while those wait, so
-// that the window stays responsive however busy the server is.
-void NoticeWindow::AskForTurn() {
+// them all. Posted messages are taken before input, painting and timers
+// (GetMessage's order), so while input waits the turn comes behind it
+// instead, as a timer, so
+// that the window stays responsive however busy the server is; and so does
+// the turn that takes what earlier turns left, behind painting too, since a
+// server that stays busy would otherwise post one turn after another. Only
+// those wait for painting: the log's line of the last request leaves the
+// window to be painted nearly always when the next request comes, and a
+// timer costs a fresh request USER_TIMER_MINIMUM (10 ms) or more.
+void NoticeWindow::AskForTurn(bool leftOver) {
   turnAsked_ = true;
-  if (InputOrPaintWaiting() || !::PostMessageW(window_, kTurnMessage, 0, 0)) {
+  const DWORD waiting = leftOver ? QS_INPUT | QS_PAINT : QS_INPUT;
+  if (HIWORD(::GetQueueStatus(waiting)) != 0 ||
+      !::PostMessageW(window_, kTurnMessage, 0, 0)) {
     ::SetTimer(window_, kTurnTimer, USER_TIMER_MINIMUM, nullptr);
   }
 }
@@ -139,7 +141,7 @@ void NoticeWindow::RunTurn() {
   const std::function<bool()> turn = turn_;
   if (!turn()) return;  // this window is gone
   turning_ = false;
-  if (::WaitForSingleObject(wake_, 0) == WAIT_OBJECT_0) AskForTurn();
+  if (::WaitForSingleObject(wake_, 0) == WAIT_OBJECT_0) AskForTurn(true);
 }
 
 LRESULT CALLBACK NoticeWindow::Procedure(HWND window, UINT message,

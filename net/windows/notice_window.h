@@ -58,7 +58,7 @@ class NoticeWindow {
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam,
                                     LPARAM lParam);
   void OnDeadlineTimer();
-  void AskForTurn();
+  void AskForTurn(bool leftOver);
   void RunTurn();
 
   HWND window_ = nullptr;
