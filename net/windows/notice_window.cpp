@@ -111,14 +111,13 @@ void NoticeWindow::OnDeadlineTimer() {
 // A turn is asked for once, however many notices come before it runs: a
 // posted message, behind the notices already queued, so that one turn takes
 // them all. Posted messages are taken before input, painting and timers
-// (GetMessage's order), so while input waits the turn comes behind it
-// instead, as a timer, so
-// that the window stays responsive however busy the server is; and so does
-// the turn that takes what earlier turns left, behind painting too, since a
-// server that stays busy would otherwise post one turn after another. Only
-// those wait for painting: the log's line of the last request leaves the
-// window to be painted nearly always when the next request comes, and a
-// timer costs a fresh request USER_TIMER_MINIMUM (10 ms) or more.
+// (GetMessage's order), so while input waits the turn comes behind it as a
+// timer instead, and the window stays responsive however busy the server
+// is. A turn for what earlier turns left waits behind painting too, since a
+// server that stays busy would otherwise post one turn after another; a
+// fresh one does not: the log's line of the last request leaves the window
+// to be painted nearly always when the next request comes, and the timer
+// would cost that request USER_TIMER_MINIMUM (10 ms) or more.
 void NoticeWindow::AskForTurn(bool leftOver) {
   turnAsked_ = true;
   const DWORD waiting = leftOver ? QS_INPUT | QS_PAINT : QS_INPUT;
