@@ -149,6 +149,15 @@ bool Poller::Watch(NativeSocket socket, unsigned interest, std::uint64_t tag) {
     return false;
   }
   state_->entries[raw] = State::Entry{tag, interest, 0, false};
+  // Bytes that came before the selection are announced by it on Windows
+  // (WSAAsyncSelect, Microsoft's Winsock reference); Wine does not always,
+  // which would leave a request unanswered, so they are looked for here.
+  u_long waiting = 0;
+  if ((interest & kWatchReadable) != 0 &&
+      ::ioctlsocket(raw, FIONREAD, &waiting) == 0 && waiting > 0 &&
+      state_->Mark(raw, kSeenReadable)) {
+    state_->window->Wake();
+  }
   return true;
 }
 
