@@ -81,15 +81,7 @@ Socket NewListeningSocket(int family) {
 }
 
 // 0 when the socket listens on address, without blocking, else the Winsock
-// error of the step that failed. What every connection needs is set here
-// once: an accepted socket "has the same properties as" the listening one
-// ("accept function (winsock2.h)"), its non-blocking mode and options
-// included, and each call on a fresh connection is a trip into the system
-// while thousands may be waiting to be accepted.
-// - TCP_NODELAY: responses are written whole, so nothing is gained by
-//   holding back a short tail until the previous segment is acknowledged.
-// - SO_SNDBUF: what the system takes of a connection's answer is bounded
-//   (see kSendBufferBytes).
+// error of the step that failed.
 template <class Address>
 int BindAndListen(SOCKET socket, const Address& address) {
   if (::bind(socket, reinterpret_cast<const sockaddr*>(&address),
@@ -97,8 +89,6 @@ int BindAndListen(SOCKET socket, const Address& address) {
       ::listen(socket, SOMAXCONN) != 0 || !MakeNonBlocking(socket)) {
     return ::WSAGetLastError();
   }
-  SetOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
-  SetOption(socket, SOL_SOCKET, SO_SNDBUF, kSendBufferBytes);
   return 0;
 }
 
@@ -202,16 +192,21 @@ AcceptResult Listener::Accept() {
     result.status = ClassifyAcceptError(::WSAGetLastError());
     return result;
   }
-  // It is non-blocking and has its options from the listener (see
-  // BindAndListen). It also inherits the listener's selection of notices;
-  // the poller drops notices of sockets it does not watch, and selects anew
-  // for those it does.
+  const SOCKET socket = ToSocket(result.socket.Get());
+  // It inherits the listener's selection of notices; most accepted sockets
+  // are answered and closed at once, and would each wake the loop once more
+  // for nothing. The poller selects notices for those it watches.
+  ::WSAEventSelect(socket, nullptr, 0);
   result.address = PeerName(peer, length);
-  if (result.address.IsEmpty()) {
+  if (result.address.IsEmpty() || !MakeNonBlocking(socket)) {
     result.socket.Reset();
     result.status = AcceptStatus::kRefused;
     return result;
   }
+  // Responses are written whole, so nothing is gained by holding back a
+  // short tail until the previous segment is acknowledged.
+  SetOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
+  SetOption(socket, SOL_SOCKET, SO_SNDBUF, kSendBufferBytes);
   result.status = AcceptStatus::kAccepted;
   return result;
 }
