@@ -99,7 +99,7 @@ def main(program):
     copy = board.program_copy(program, "loops")
     try:
         copy.start(env={"DISPLAY": display, "QT_QPA_PLATFORM": "xcb"})
-        desk = Desktop(display, copy, shots=None, dpi=96)
+        desk = Desktop(display, copy, None)
         desk.find_window()
         board.publish(MESSAGE)
         desk.click(PAGE_AREA)
