@@ -11,8 +11,7 @@ namespace board {
 std::int64_t MonotonicNow();
 
 // A timer that turns ready at one moment, waited on by the same poller as
-// the sockets: a timer descriptor on Linux; on Windows a timer of the
-// poller's notice window, which the poller attaches it to.
+// the sockets: a timer descriptor on Linux, a waitable timer on Windows.
 class DeadlineTimer {
  public:
   static constexpr std::int64_t kNever = 0;
@@ -23,8 +22,7 @@ class DeadlineTimer {
   DeadlineTimer& operator=(const DeadlineTimer&) = delete;
 
   bool IsValid() const;
-  // What the poller waits on: the descriptor on Linux; nothing (0) on
-  // Windows.
+  // What the poller (or an event loop) waits on.
   Waitable ToWaitOn() const;
 
   // Arms the timer for moment (kNever disarms); a moment already past fires
@@ -34,7 +32,6 @@ class DeadlineTimer {
   void Acknowledge();
 
  private:
-  friend class Poller;
   struct State;
   std::unique_ptr<State> state_;
   std::int64_t armedFor_ = kNever;

@@ -58,15 +58,6 @@ class MessageServer::Impl final : public ServerEvents {
     self.core_.EndAfterTurn();
     self.self_ = std::move(impl);
   }
-  // One turn. A handler may destroy the MessageServer during it; what is
-  // left of the server then goes once the turn is over, nothing else is
-  // touched, and the result is false.
-  static bool Turn(Impl& impl) {
-    impl.core_.HandleReadiness();
-    return impl.TakeEnded() == nullptr;
-  }
-
- private:
   // What is left of a server that a handler destroyed, once its turn is
   // over; null while the server is alive or the turn goes on.
   std::unique_ptr<Impl> TakeEnded() {
@@ -74,6 +65,7 @@ class MessageServer::Impl final : public ServerEvents {
     return std::move(self_);
   }
 
+ private:
   static constexpr int kEventCount = 3;
 
   void Raise(int event, const Text& client, ByteSeq data) {
@@ -157,13 +149,12 @@ std::span<const Waitable> MessageServer::Waitables() const {
   return impl_->Core().Waitables();
 }
 
-void MessageServer::HandleReadinessItself() {
+void MessageServer::HandleReadiness() {
+  // A handler may destroy this MessageServer during the turn; what is left
+  // of it then goes once the turn is over, and nothing else is touched.
   Impl* impl = impl_.get();
-  impl->Core().CallWhenReady([impl] { return Impl::Turn(*impl); });
+  impl->Core().HandleReadiness();
+  const std::unique_ptr<Impl> ended = impl->TakeEnded();
 }
-
-// Nothing of this MessageServer may be touched after the turn: a handler may
-// have destroyed it.
-void MessageServer::HandleReadiness() { Impl::Turn(*impl_); }
 
 }  // namespace board

@@ -69,12 +69,6 @@ class MessageServer {
   // and never blocks.
   std::span<const Waitable> Waitables() const;
   void HandleReadiness();
-  // Where the system brings readiness as messages that every loop of the
-  // thread dispatches, the system's own loops included (Windows), the server
-  // from now on calls HandleReadiness itself when anything is ready, and the
-  // caller's loop need only dispatch messages. Elsewhere (Linux) this does
-  // nothing, and the caller's loop watches Waitables as before.
-  void HandleReadinessItself();
 
  private:
   class Impl;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 
@@ -32,8 +31,7 @@ struct Readiness {
 // The sockets the server waits on, and what is ready of them now. Readiness
 // is level-triggered: whatever is not handled in one turn is reported again
 // in the next, so nothing is lost by handling a bounded amount per turn. Each
-// platform has its backend: epoll on Linux; on Windows Winsock's per-socket
-// notices, which come as window messages (net/windows/notice_window.h).
+// platform has its backend (epoll on Linux, WSAPoll on Windows).
 class Poller {
  public:
   static constexpr int kMaxPerTurn = 64;
@@ -58,20 +56,11 @@ class Poller {
   // this poller's use of it.
   bool Nest(const Poller& inner, std::uint64_t tag);
 
-  // Where the system brings readiness to the thread as messages that any
-  // loop of the thread dispatches (Windows), turn is called from there
-  // whenever something is ready, and again while a turn leaves something;
-  // it returns false once the poller is gone. Elsewhere (Linux) the caller's
-  // loop waits on Waitables, and this does nothing.
-  void CallWhenReady(std::function<bool()> turn);
-
   // Takes what is ready now, never waiting; the span stays valid until the
   // next call.
   std::span<const Readiness> TakeReady();
 
-  // What an event loop waits on before it asks again. On Windows it is an
-  // event that the poller's notices signal, and the loop must dispatch the
-  // thread's messages, which bring them.
+  // What an event loop waits on before it asks again.
   std::span<const Waitable> Waitables() const;
 
  private:

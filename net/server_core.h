@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -86,12 +85,6 @@ class ServerCore {
   // nothing more, and the owner destroys the core once HandleReadiness has
   // returned.
   void EndAfterTurn();
-  // Where the system brings readiness as messages (Windows), the poller
-  // calls turn itself whenever anything is ready (Poller::CallWhenReady);
-  // turn runs HandleReadiness and returns false once the server is gone.
-  void CallWhenReady(std::function<bool()> turn) {
-    arrivals_.CallWhenReady(std::move(turn));
-  }
 
   // Returns whether the data was sent or kept to be sent.
   bool Send(const Text& client, const BytePieces& data, int waitSeconds);

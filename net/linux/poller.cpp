@@ -79,10 +79,6 @@ bool Poller::Nest(const Poller& inner, std::uint64_t tag) {
          state_->Add(inner.state_->epoll.Get(), kWatchReadable, tag);
 }
 
-// The caller's loop watches the epoll descriptor (Waitables); Qt's loops,
-// its nested ones included, do that for the window.
-void Poller::CallWhenReady(std::function<bool()> /*turn*/) {}
-
 std::span<const Readiness> Poller::TakeReady() {
   int count = 0;
   do {

@@ -193,9 +193,9 @@ AcceptResult Listener::Accept() {
     return result;
   }
   const SOCKET socket = ToSocket(result.socket.Get());
-  // It inherits the listener's selection of notices; most accepted sockets
-  // are answered and closed at once, and would each wake the loop once more
-  // for nothing. The poller selects notices for those it watches.
+  // It inherits the listener's event selection; most accepted sockets are
+  // answered and closed at once, and would each wake the loop once more for
+  // nothing. The poller selects events for those it watches.
   ::WSAEventSelect(socket, nullptr, 0);
   result.address = PeerName(peer, length);
   if (result.address.IsEmpty() || !MakeNonBlocking(socket)) {
@@ -206,7 +206,6 @@ AcceptResult Listener::Accept() {
   // Responses are written whole, so nothing is gained by holding back a
   // short tail until the previous segment is acknowledged.
   SetOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
-  SetOption(socket, SOL_SOCKET, SO_SNDBUF, kSendBufferBytes);
   result.status = AcceptStatus::kAccepted;
   return result;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <span>
 
 #include "net/windows/winsock.h"
 
@@ -13,34 +12,6 @@ namespace {
 // Winsock counts in int.
 int ChunkOf(std::size_t size) {
   return static_cast<int>(std::min<std::size_t>(size, INT_MAX));
-}
-
-// The front of buffers, cut to at most limit bytes, in into.
-std::span<WSABUF> Offer(std::span<const WSABUF> buffers, ULONG limit,
-                        std::span<WSABUF> into) {
-  std::size_t n = 0;
-  for (const WSABUF& buffer : buffers) {
-    if (limit == 0 || n == into.size()) break;
-    into[n] = buffer;
-    into[n].len = std::min(buffer.len, limit);
-    limit -= into[n].len;
-    ++n;
-  }
-  return into.first(n);
-}
-
-// Moves past what a send took.
-void Advance(std::span<WSABUF> buffers, std::size_t& first, DWORD sent) {
-  while (sent > 0 && first < buffers.size()) {
-    WSABUF& buffer = buffers[first];
-    if (sent < buffer.len) {
-      buffer.buf += sent;
-      buffer.len -= sent;
-      return;
-    }
-    sent -= buffer.len;
-    ++first;
-  }
 }
 
 }  // namespace
@@ -72,46 +43,30 @@ ReceiveResult ReceiveOnce(NativeSocket socket, std::span<unsigned char> into) {
 
 // Windows has no way to hold back a short last segment for what follows, so
 // moreToCome changes nothing here.
-//
-// A non-blocking send may take any part of what it is given ("send",
-// Microsoft's Winsock reference), and FD_WRITE is posted again only after a
-// send has failed with WSAEWOULDBLOCK (WSAAsyncSelect): so this sends until
-// everything is taken or a send would block. A partial result thus always
-// means that the next FD_WRITE is on its way. Each send is offered at most
-// kSendBufferBytes (see winsock.h).
 SendResult SendPieces(NativeSocket socket,
                       std::span<const std::string_view> pieces,
                       bool /*moreToCome*/) {
   std::array<WSABUF, kMaxPiecesPerSend> buffers{};
   const std::size_t count = std::min(pieces.size(), buffers.size());
+  std::size_t wanted = 0;
   for (std::size_t i = 0; i < count; ++i) {
     // WSASend only reads through buf.
     buffers[i].buf = const_cast<char*>(pieces[i].data());
     buffers[i].len = static_cast<ULONG>(pieces[i].size());
+    wanted += pieces[i].size();
   }
-  SendResult result{SendStatus::kPartial, 0};
-  std::array<WSABUF, kMaxPiecesPerSend> offered{};
-  std::size_t first = 0;
-  for (;;) {
-    while (first < count && buffers[first].len == 0) ++first;
-    if (first == count) break;
-    const std::span<WSABUF> offer =
-        Offer(std::span(buffers).subspan(first, count - first),
-              kSendBufferBytes, offered);
-    DWORD sent = 0;
-    if (::WSASend(ToSocket(socket), offer.data(),
-                  static_cast<DWORD>(offer.size()), &sent, 0, nullptr,
-                  nullptr) != 0) {
-      if (::WSAGetLastError() != WSAEWOULDBLOCK) {
-        result.status = SendStatus::kFailed;
-      }
-      return result;
-    }
-    if (sent == 0) return result;  // never seen; would loop for ever
-    result.sent += sent;
-    Advance(buffers, first, sent);
+  DWORD sent = 0;
+  SendResult result;
+  if (::WSASend(ToSocket(socket), buffers.data(), static_cast<DWORD>(count),
+                &sent, 0, nullptr, nullptr) != 0) {
+    result.status = ::WSAGetLastError() == WSAEWOULDBLOCK ? SendStatus::kPartial
+                                                          : SendStatus::kFailed;
+    return result;
   }
-  if (count == pieces.size()) result.status = SendStatus::kAll;
+  result.sent = sent;
+  result.status = result.sent == wanted && count == pieces.size()
+                      ? SendStatus::kAll
+                      : SendStatus::kPartial;
   return result;
 }
 

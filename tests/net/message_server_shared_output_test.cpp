@@ -180,9 +180,6 @@ TEST_F(SharedAnswers, AFreshClientIsAnsweredInTheTurnItArrives) {
   Socket fresh = Connect(port_);
   Write(fresh, "GET /chaxun HTTP/1.1\r\n\r\n");
   WaitUntilTaken(fresh);
-  // What the system has to report by now reaches the server (on Windows
-  // its notices are messages, which this dispatches).
-  ASSERT_TRUE(WaitForReadiness(server_, milliseconds(1000)));
   const std::size_t answered = sent_.size();
   server_.HandleReadiness();
   EXPECT_EQ(sent_.size(), answered + 1);

@@ -25,8 +25,14 @@
 namespace board {
 namespace {
 
-// The main window's timer.
+// The main window's timers.
 constexpr UINT_PTR kLogFlushTimer = 1;
+constexpr UINT_PTR kServeTimer = 2;
+
+// While the system runs a loop of its own (moving the window, a menu), the
+// program's loop does not turn and the clients would wait; this timer, which
+// those loops do deliver, serves them meanwhile.
+constexpr UINT kServeIntervalMs = USER_TIMER_MINIMUM;
 
 // A control's child window id: never 0, which some system calls read as
 // "none".
@@ -78,9 +84,6 @@ bool MainWindow::Build() {
   if (!CreateFrame()) return false;
   // 服务器1 has no surface; it listens as soon as it exists.
   server_ = std::make_unique<MessageServer>();
-  // Its readiness comes as messages, which the system's own loops (menus,
-  // scroll-bar tracking, moving, message boxes) dispatch as well as ours.
-  server_->HandleReadinessItself();
   for (const ControlId id : form_.ParentsFirst()) {
     if (!Realise(form_.Control(id))) return false;
   }
@@ -281,6 +284,14 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       OnTimer(wParam);
       return 0;
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+      ::SetTimer(Hwnd(), kServeTimer, kServeIntervalMs, nullptr);
+      break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+      ::KillTimer(Hwnd(), kServeTimer);
+      break;
     case WM_ACTIVATE:
       KeepFocusAcrossActivation(wParam);
       return 0;
@@ -337,6 +348,7 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
 
 void MainWindow::OnTimer(UINT_PTR timer) {
   if (timer == kLogFlushTimer && log_) log_->Flush();
+  if (timer == kServeTimer && server_) server_->HandleReadiness();
 }
 
 // The system gives a window that becomes active no focus of its own: the

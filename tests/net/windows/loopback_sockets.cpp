@@ -176,31 +176,15 @@ void Reset(Socket& client) {
   client.Reset();
 }
 
-// The server's readiness comes as messages to this thread, which signal its
-// waitable once dispatched; so the wait dispatches them as they come.
 bool WaitForReadiness(const MessageServer& server, milliseconds timeout) {
   std::vector<HANDLE> handles;
   for (const Waitable waitable : server.Waitables()) {
     handles.push_back(reinterpret_cast<HANDLE>(waitable));
   }
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      ::DispatchMessageW(&message);
-    }
-    if (::WaitForMultipleObjects(static_cast<DWORD>(handles.size()),
-                                 handles.data(), FALSE,
-                                 0) < WAIT_OBJECT_0 + handles.size()) {
-      return true;
-    }
-    const auto left = std::chrono::duration_cast<milliseconds>(
-        end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    ::MsgWaitForMultipleObjects(static_cast<DWORD>(handles.size()),
-                                handles.data(), FALSE,
-                                static_cast<DWORD>(left.count()), QS_ALLINPUT);
-  }
+  const DWORD woken = ::WaitForMultipleObjects(
+      static_cast<DWORD>(handles.size()), handles.data(), FALSE,
+      static_cast<DWORD>(timeout.count()));
+  return woken < WAIT_OBJECT_0 + handles.size();
 }
 
 void ReadAvailable(const Socket& client, Received& into) {
